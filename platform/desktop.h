@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// Everything the program asks of the desktop that a test must be able to answer:
+// modal dialogs, the random draw, opening pages and folders, the pointer position,
+// the desktop folder and the end of the process.
+class Desktop
+{
+public:
+    // Message box styles and answers, with the values the program compares.
+    enum Style { OkOnly = 0, YesNo = 4, Exclamation = 48 };
+    enum Answer { Ok = 1, Yes = 6, No = 7 };
+
+    virtual ~Desktop() = default;
+
+    virtual int messageBox(const QString& text, int style, const QString& title) = 0;
+    // Cancel gives the empty text.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+
+    // A number from 0 up to but excluding 1, from a generator seeded by seedRandom.
+    virtual void seedRandom(unsigned seed) = 0;
+    virtual double randomNumber() = 0;
+
+    virtual void openUrl(const QUrl& url) = 0;
+    virtual QPoint cursorPos() = 0;
+    // Empty when the system has no desktop folder.
+    virtual QString desktopFolder() = 0;
+    virtual void endProgram() = 0;
+};

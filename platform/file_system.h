@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Which file a path reaches, whatever path text reaches it (links, letter case).
+struct FileIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The program's one way to the file system. Paths are UTF-8 text; a failing call
+// throws PlatformError unless its comment says otherwise.
+class FileSystem
+{
+public:
+    // The Windows attribute bits that the program compares.
+    enum Attribute {
+        ReadOnly = 1,
+        Hidden = 2,
+        System = 4,
+        Directory = 16,
+        Archive = 32,
+        ReparsePoint = 1024,
+    };
+
+    virtual ~FileSystem() = default;
+
+    static FileSystem& native();
+
+    // --- queries ---
+
+    virtual int attributes(const std::string& path) const = 0;
+    // Opens the path for queries only (no read or write access); false on any failure
+    // and for a folder.
+    virtual bool openForQuery(const std::string& path) const = 0;
+    // False on any failure.
+    virtual bool modificationTimeReadable(const std::string& path) const = 0;
+    virtual bool isRootFolder(const std::string& folder) const = 0;
+    // Calls visit with each direct sub-folder's name, in the order the system yields
+    // them; a failure part-way throws after the names already visited.
+    virtual void forEachSubFolder(const std::string& folder,
+                                  const std::function<void(const std::string& name)>& visit) const = 0;
+    // Names of the files (not folders) in folder that match pattern ("*" and "?",
+    // letter case ignored), hidden and system files included, in the system's order.
+    virtual std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const = 0;
+    virtual std::optional<FileIdentity> identity(const std::string& path) const = 0;
+};

@@ -1,0 +1,34 @@
+#include "rename/naming_rule.h"
+
+#include "rename/count_format.h"
+
+std::string FileNamePart(const std::string& path, PathStyle style)
+{
+    const auto cut = path.rfind(Separator(style));
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string FolderPart(const std::string& path, PathStyle style)
+{
+    const auto cut = path.rfind(Separator(style));
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string ExtensionOf(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    return dot == std::string::npos ? path : path.substr(dot + 1);
+}
+
+std::string BuildNewName(const std::string& sourcePath, long long number, const std::string& prefix,
+                         const std::string& countFormat, PathStyle style)
+{
+    return FileNamePart(prefix + WriteCount(number, countFormat) + "." + ExtensionOf(sourcePath), style);
+}
+
+std::string PreviewCaption(const std::string& firstItem, const std::string& prefix,
+                           const std::string& countFormat, PathStyle style)
+{
+    return "Rename Preview: " + FolderPart(firstItem, style) + prefix + WriteCount(1, countFormat) + "."
+        + ExtensionOf(firstItem);
+}

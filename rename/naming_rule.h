@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/path_style.h"
+
+#include <string>
+
+// The text after the last separator of path; the whole path when it has none.
+std::string FileNamePart(const std::string& path, PathStyle style = NativePathStyle);
+// The text up to and including the last separator; empty when there is none.
+std::string FolderPart(const std::string& path, PathStyle style = NativePathStyle);
+// The text after the last "." anywhere in the path; the whole path when it has none.
+std::string ExtensionOf(const std::string& path);
+
+// The new file name of the item at position number: prefix + count text + "." +
+// extension, cut after its last separator.
+std::string BuildNewName(const std::string& sourcePath, long long number, const std::string& prefix,
+                         const std::string& countFormat, PathStyle style = NativePathStyle);
+
+// The preview line: the first item's new name inside the first item's own folder.
+std::string PreviewCaption(const std::string& firstItem, const std::string& prefix,
+                           const std::string& countFormat, PathStyle style = NativePathStyle);

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Tarvos need, and
+# only those that are missing.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++            # the build
+    qt6-base-dev libgl-dev           # Qt 6 Widgets (its CMake files ask for OpenGL headers)
+    libgtest-dev                     # the tests
+    xvfb xauth                       # a virtual display where there is no real one
+    fonts-liberation                 # Arial's metrics, which the fixed window layout is drawn for
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    [[ $package == \#* ]] && continue
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [[ $(id -u) -ne 0 ]] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

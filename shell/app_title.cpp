@@ -1,0 +1,13 @@
+#include "shell/app_title.h"
+
+std::string ShortenedAppTitle(const std::string& productTitle)
+{
+    std::string title = productTitle;
+    do {
+        const auto blank = title.rfind(' ');
+        if (blank == std::string::npos)
+            break;
+        title.erase(blank);
+    } while (title.size() > 40);
+    return title;
+}

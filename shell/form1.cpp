@@ -1,0 +1,305 @@
+#include "shell/form1.h"
+
+#include "filelist/file_list.h"
+#include "filelist/file_list_view.h"
+#include "platform/desktop.h"
+#include "platform/error_trap.h"
+#include "platform/file_system.h"
+#include "platform/path_style.h"
+#include "rename/naming_rule.h"
+#include "shell/app_title.h"
+#include "shell/cursor_file.h"
+#include "shell/settings_store.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTime>
+
+namespace {
+
+const QString ProductTitle = QStringLiteral("Tarvos");
+
+ErrorTrap Form1Trap(ErrorReporter& reporter, const char* procedure)
+{
+    return ErrorTrap(reporter, Form1Project, "Form1", procedure);
+}
+
+} // namespace
+
+QString MakerHomePage()
+{
+    return QStringLiteral(TARVOS_HOME_PAGE);
+}
+
+Form1::Form1(const Form1Services& services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_errorReport(services.desktop)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    font.setBold(true);
+    setFont(font);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    setAutoFillBackground(true);
+    setFixedSize(Twips(8040), Twips(6990));
+    setMouseTracking(true);
+
+    m_controls.build(this);
+    connectHandlers();
+    Form_Load();
+}
+
+void Form1::connectHandlers()
+{
+    for (QPushButton* button : m_controls.pushButtons())
+        button->installEventFilter(this);
+    for (QWidget* widget : {static_cast<QWidget*>(m_controls.Label3), static_cast<QWidget*>(m_controls.Text1),
+                            static_cast<QWidget*>(m_controls.Text2), static_cast<QWidget*>(m_controls.Frame1),
+                            static_cast<QWidget*>(m_controls.Frame2), m_controls.ListView1->viewport()})
+        widget->installEventFilter(this);
+
+    connect(m_controls.ListView1, &FileListView::deletePressed, this, &Form1::ListView1_KeyDown);
+    connect(m_controls.ListView1, &FileListView::doubleClickedAnywhere, this, &Form1::ListView1_DblClick);
+    connect(m_controls.PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(m_controls.PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
+    connect(m_controls.PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
+    connect(m_controls.Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
+    connect(m_controls.Text2, &QLineEdit::textChanged, this, &Form1::Text2_Change);
+    connect(m_controls.Text3, &QLineEdit::textChanged, this, &Form1::Text3_Change);
+}
+
+// --- start-up and shutdown ---
+
+void Form1::Form_Load()
+{
+    ErrorTrap trap = Form1Trap(m_errorReport, "Form_Load");
+    trap.step(100, [&] { ApplySkin(); });
+    trap.step(104, [&] {
+        setWindowTitle(ProductTitle);
+        setWindowIcon(QIcon(QStringLiteral(":/tarvos.ico")));
+        SetAppTitle();
+    });
+    const QString handCursorFile = besideProgram(QStringLiteral("HAND-M.CUR"));
+    if (trap.test(106, [&] { return PathExists(handCursorFile); }))
+        trap.step(108, [&] { m_handCursor = LoadCursorFile(handCursorFile); });
+    trap.step(110, [&] { MaybeOpenHomePage(); });
+    trap.step(128, [&] { m_controls.items->setHeaderData(0, Qt::Horizontal, QStringLiteral("Image File(s)"), Qt::DisplayRole); });
+    trap.step(130, [&] { m_controls.ListView1->header()->resizeSection(0, Twips(7000)); });
+    trap.step(132, [&] { setBoxText(m_controls.Text1, m_services.settings.read(SettingsKey::Text1, QStringLiteral("Birthday"))); });
+    trap.step(134, [&] { setBoxText(m_controls.Text2, m_services.settings.read(SettingsKey::Text2, QStringLiteral("-000"))); });
+    trap.step(136, [&] {
+        QPalette palette = m_controls.Label3->palette();
+        palette.setColor(QPalette::Window, QColor(255, 255, 255));
+        m_controls.Label3->setPalette(palette);
+    });
+    trap.step(138, [&] { m_controls.Label3->setText(QStringLiteral("Rename Preview:")); });
+    trap.step(140, [&] {
+        const QString desktop = DesktopFolder();
+        setBoxText(m_controls.Text3, m_services.settings.read(SettingsKey::Text3, desktop));
+    });
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Form_Unload();
+}
+
+void Form1::Form_Unload()
+{
+    m_services.desktop.endProgram();
+}
+
+void Form1::ApplySkin()
+{
+    const QString skinFile = besideProgram(QStringLiteral("x/o.cjs"));
+    if (!QFileInfo(skinFile).isFile())
+        return;
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_controls.Frame1),
+                            static_cast<QWidget*>(m_controls.Frame2), static_cast<QWidget*>(m_controls.Label1),
+                            static_cast<QWidget*>(m_controls.Label2), static_cast<QWidget*>(m_controls.Label3)}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, buttonFace);
+        widget->setPalette(palette);
+    }
+    m_skin.LoadSkin(skinFile, QString());
+    m_skin.setOptions(m_skin.options() | SkinFramework::SkinDialogs);
+    m_skin.setApplyColors(true);
+    m_skin.setApplyMetrics(true);
+    m_skin.ApplyWindow(this);
+}
+
+void Form1::SetAppTitle()
+{
+    m_appTitle = QString::fromStdString(ShortenedAppTitle(ProductTitle.toStdString()));
+    QGuiApplication::setApplicationDisplayName(m_appTitle);
+}
+
+void Form1::MaybeOpenHomePage()
+{
+    m_services.desktop.seedRandom(static_cast<unsigned>(QTime(0, 0).secsTo(QTime::currentTime())));
+    const int draw = static_cast<int>(m_services.desktop.randomNumber() * 100) + 1;
+    if (draw == 7 && !m_services.homePage.isEmpty())
+        m_services.desktop.openUrl(QUrl(m_services.homePage));
+}
+
+bool Form1::PathExists(const QString& path) const
+{
+    return m_services.fileSystem.modificationTimeReadable(path.toStdString());
+}
+
+// A system without a desktop folder gets the home folder instead, so that the
+// destination box still has a sensible default and the saved one is still restored.
+QString Form1::DesktopFolder() const
+{
+    QString folder = m_services.desktop.desktopFolder();
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    folder = QDir::toNativeSeparators(folder);
+    return folder.endsWith(QLatin1Char(Separator())) ? folder : folder + QLatin1Char(Separator());
+}
+
+QString Form1::besideProgram(const QString& relativePath) const
+{
+    return QDir::toNativeSeparators(m_services.programFolder + QLatin1Char('/') + relativePath);
+}
+
+// A box's change behaviour runs only when its text really changes.
+void Form1::setBoxText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+// --- pointer ---
+
+void Form1::setMousePointer(int pointer)
+{
+    m_mousePointer = pointer;
+    if (pointer == Hourglass)
+        setCursor(Qt::WaitCursor);
+    else if (pointer == CustomPointer && m_handCursor)
+        setCursor(*m_handCursor);
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
+    pointerMovedOver(this, event);
+    QWidget::mouseMoveEvent(event);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove)
+        pointerMovedOver(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+// A move that a control leaves unhandled travels on to its parents; only the control
+// that is really under the pointer decides, so controls without feedback change nothing.
+void Form1::pointerMovedOver(QWidget* widget, QMouseEvent* event)
+{
+    if (isBusy() || widget->childAt(event->position().toPoint()) != nullptr)
+        return;
+    const auto buttons = m_controls.pushButtons();
+    const bool overButton = std::find(buttons.begin(), buttons.end(), widget) != buttons.end();
+    setMousePointer(overButton ? CustomPointer : DefaultPointer);
+}
+
+// --- file list removal ---
+
+void Form1::ListView1_KeyDown()
+{
+    removeSelectedItem();
+}
+
+void Form1::ListView1_DblClick()
+{
+    removeSelectedItem();
+    RefreshPreview();
+}
+
+// With items but none selected there is nothing to remove, rather than a failure.
+void Form1::removeSelectedItem()
+{
+    if (isBusy() || m_controls.items->count() == 0)
+        return;
+    const int position = m_controls.ListView1->selectedPosition();
+    if (position > 0)
+        m_controls.items->removeItem(position);
+}
+
+void Form1::PushButton1_Click()
+{
+    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton1_Click");
+    if (trap.test(100, [&] { return !isBusy(); }))
+        trap.step(102, [&] { m_controls.items->clear(); });
+}
+
+// --- naming rule, preview and tips ---
+
+void Form1::RefreshPreview()
+{
+    if (m_controls.items->count() == 0)
+        return;
+    const std::string caption = PreviewCaption(m_controls.items->itemText(1).toStdString(),
+                                               m_controls.Text1->text().toStdString(),
+                                               m_controls.Text2->text().toStdString());
+    m_controls.Label3->setText(QString::fromStdString(caption));
+}
+
+void Form1::Text1_Change()
+{
+    m_services.settings.write(SettingsKey::Text1, m_controls.Text1->text());
+    RefreshPreview();
+}
+
+void Form1::Text2_Change()
+{
+    m_services.settings.write(SettingsKey::Text2, m_controls.Text2->text());
+    RefreshPreview();
+}
+
+void Form1::Text3_Change()
+{
+    m_services.settings.write(SettingsKey::Text3, m_controls.Text3->text());
+}
+
+void Form1::PushButton7_Click()
+{
+    showTip("PushButton7_Click", QStringLiteral("This is the first part of the new filename. It can be any text you want."));
+}
+
+void Form1::PushButton8_Click()
+{
+    showTip("PushButton8_Click",
+            QStringLiteral("These 0s represent the number of digits after the prefix words. If you want double digits "
+                           "you can use 00, if you want triple digits you can use 000, etc."));
+}
+
+void Form1::showTip(const char* procedure, const QString& tip)
+{
+    ErrorTrap trap = Form1Trap(m_errorReport, procedure);
+    trap.step(100, [&] { m_services.desktop.messageBox(tip, Desktop::OkOnly, m_appTitle); });
+}
+
+void Form1::processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}

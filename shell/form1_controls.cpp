@@ -1,0 +1,110 @@
+#include "shell/form1_controls.h"
+
+#include "filelist/file_list.h"
+#include "filelist/file_list_view.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QString ListTip = QStringLiteral(
+    "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names.");
+
+template<typename Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
+    control->setMouseTracking(true);
+    return control;
+}
+
+QFont ButtonFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    return font;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
+{
+    auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
+    button->setFont(ButtonFont());
+    return button;
+}
+
+void WhiteBackground(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
+{
+    auto* label = Place(new QLabel(caption, parent), name, left, top, width, height);
+    WhiteBackground(label);
+    return label;
+}
+
+} // namespace
+
+void Form1Controls::build(QWidget* form)
+{
+    // Created in tab order, which is also the order in which focus moves.
+    items = new FileList(form);
+    ListView1 = Place(new FileListView(items, form), "ListView1", 120, 120, 7800, 1815);
+    ListView1->viewport()->setMouseTracking(true);
+    ListView1->setToolTip(ListTip);
+
+    ProgressBar1 = Place(new QProgressBar(form), "ProgressBar1", 120, 6465, 7800, 405);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(true);
+    ProgressBar1->setFormat(QStringLiteral("Progress Bar"));
+    ProgressBar1->setAlignment(Qt::AlignCenter);
+
+    Frame1 = Place(new QGroupBox(QStringLiteral("Filename Options"), form), "Frame1", 120, 3030, 7800, 1335);
+    WhiteBackground(Frame1);
+    Label1 = Label(Frame1, "Label1", QStringLiteral("Filename Prefix:"), 240, 345, 1365, 225);
+    Text1 = Place(new QLineEdit(QStringLiteral("Birthday"), Frame1), "Text1", 1800, 300, 5055, 375);
+    Label2 = Label(Frame1, "Label2", QStringLiteral("Count Format:"), 360, 845, 1185, 225);
+    Text2 = Place(new QLineEdit(QStringLiteral("-000"), Frame1), "Text2", 1800, 800, 5055, 375);
+
+    Label3 = Place(new QLabel(QStringLiteral("Label3"), form), "Label3", 120, 4470, 7800, 480);
+    Label3->setAutoFillBackground(true);
+    QPalette previewPalette = Label3->palette();
+    previewPalette.setColor(QPalette::WindowText, Qt::black);
+    previewPalette.setColor(QPalette::Window, form->palette().color(QPalette::Base));
+    Label3->setPalette(previewPalette);
+
+    PushButton4 = Button(form, "PushButton4", QStringLiteral("Add Image File(s)"), 120, 2040, 3840, 405);
+    PushButton3 = Button(form, "PushButton3", QStringLiteral("Add All Image File(s) In Folder"), 4080, 2040, 3840, 405);
+    PushButton2 = Button(form, "PushButton2", QStringLiteral("Start Renaming Images"), 120, 5940, 7800, 405);
+    PushButton1 = Button(form, "PushButton1", QStringLiteral("Clear List"), 120, 2550, 3840, 405);
+    PushButton5 = Button(form, "PushButton5", QStringLiteral("Load Sample/Example Files"), 4080, 2550, 3840, 405);
+
+    Frame2 = Place(new QGroupBox(QStringLiteral("Save Results To This Folder"), form), "Frame2", 120, 5010, 7800, 810);
+    WhiteBackground(Frame2);
+    Text3 = Place(new QLineEdit(Frame2), "Text3", 240, 300, 6630, 345);
+    PushButton6 = Button(Frame2, "PushButton6", QStringLiteral("..."), 6960, 300, 600, 345);
+    PushButton7 = Button(Frame1, "PushButton7", QStringLiteral("?"), 6960, 300, 600, 345);
+    PushButton8 = Button(Frame1, "PushButton8", QStringLiteral("?"), 6960, 800, 600, 345);
+
+    QWidget* tabChain[] = {ListView1, Text1, Text2, PushButton4, PushButton3, PushButton2,
+                           PushButton1, PushButton5, Text3, PushButton6, PushButton7, PushButton8};
+    for (size_t i = 1; i < std::size(tabChain); ++i)
+        QWidget::setTabOrder(tabChain[i - 1], tabChain[i]);
+}
+
+std::array<QPushButton*, 8> Form1Controls::pushButtons() const
+{
+    return {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5, PushButton6, PushButton7, PushButton8};
+}

@@ -1,0 +1,68 @@
+#include "support/form1_fixture.h"
+
+#include "filelist/file_list.h"
+#include "filelist/file_list_view.h"
+#include "platform/file_system.h"
+
+#include <QApplication>
+#include <QSettings>
+
+void Form1Fixture::SetUp()
+{
+    ASSERT_TRUE(m_settingsFolder.isValid());
+    ASSERT_TRUE(m_programFolder.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
+    m_settings = std::make_unique<SettingsStore>();
+}
+
+void Form1Fixture::TearDown()
+{
+    m_form.reset();
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window was left open";
+}
+
+Form1& Form1Fixture::start()
+{
+    m_form = std::make_unique<Form1>(
+        Form1Services{m_desktop, *m_settings, FileSystem::native(), m_programFolder.path(), m_homePage});
+    m_form->show();
+    return *m_form;
+}
+
+Form1& Form1Fixture::restart()
+{
+    m_form->close();
+    m_form.reset();
+    m_settings = std::make_unique<SettingsStore>();
+    return start();
+}
+
+QString Form1Fixture::settingsFile() const
+{
+    return m_settingsFolder.filePath(QStringLiteral("Quenlar/Quenlar.conf"));
+}
+
+QString Form1Fixture::storedSetting(const QString& key, const QString& fallback) const
+{
+    QSettings onDisk(settingsFile(), QSettings::IniFormat);
+    return onDisk.value(QStringLiteral("Tarvos/") + key, fallback).toString();
+}
+
+FileListView* Form1Fixture::listView() const
+{
+    return control<FileListView>("ListView1");
+}
+
+QStringList Form1Fixture::listedItems() const
+{
+    QStringList items;
+    for (int position = 1; position <= m_form->fileList().count(); ++position)
+        items.append(m_form->fileList().itemText(position));
+    return items;
+}
+
+void Form1Fixture::addItems(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        m_form->fileList().AddToFileList(path);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "shell/form1.h"
+#include "shell/settings_store.h"
+#include "support/qt_printers.h"
+#include "support/scripted_desktop.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class FileSystem;
+class FileListView;
+
+// A main window on a scripted desktop, with its own empty settings store and an empty
+// program folder. Settings may be stored before start() to act as an earlier run's.
+class Form1Fixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the window, which runs its start-up.
+    Form1& start();
+    // Closes the window and starts a new one on the same settings, as a restart would.
+    Form1& restart();
+
+    QString programFile(const QString& relativePath) const { return m_programFolder.filePath(relativePath); }
+    QString settingsFile() const;
+    // The value stored on disk, read by a fresh store as the next start would.
+    QString storedSetting(const QString& key, const QString& fallback = QStringLiteral("<absent>")) const;
+
+    template<typename Control>
+    Control* control(const char* name) const
+    {
+        auto* found = m_form->findChild<Control*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(name); }
+    QLabel* previewLine() const { return control<QLabel>("Label3"); }
+    FileListView* listView() const;
+    QStringList listedItems() const;
+    void addItems(const QStringList& paths);
+
+    ScriptedDesktop m_desktop;
+    QString m_homePage = QStringLiteral("https://www.quenlar.example/tarvos/");
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<Form1> m_form;
+
+private:
+    QTemporaryDir m_settingsFolder;
+    QTemporaryDir m_programFolder;
+};

@@ -1,0 +1,57 @@
+#include "support/scripted_desktop.h"
+
+#include <gtest/gtest.h>
+
+ScriptedDesktop::~ScriptedDesktop()
+{
+    EXPECT_TRUE(m_messageAnswers.empty()) << "a scripted message box answer was never asked for";
+    EXPECT_TRUE(m_inputAnswers.empty()) << "a scripted input box answer was never asked for";
+}
+
+void ScriptedDesktop::answerMessageBox(int answer, std::function<void()> whileShown)
+{
+    m_messageAnswers.push_back({answer, std::move(whileShown)});
+}
+
+QStringList ScriptedDesktop::messageTexts() const
+{
+    QStringList texts;
+    for (const Shown& shown : m_messageBoxes)
+        texts.append(shown.text);
+    return texts;
+}
+
+int ScriptedDesktop::messageBox(const QString& text, int style, const QString& title)
+{
+    m_messageBoxes.append({text, style, title});
+    if (m_messageAnswers.empty()) {
+        ADD_FAILURE() << "unscripted message box: " << text.toStdString();
+        return (style & YesNo) == YesNo ? No : Ok;
+    }
+    MessageAnswer answer = std::move(m_messageAnswers.front());
+    m_messageAnswers.pop_front();
+    if (answer.whileShown)
+        answer.whileShown();
+    return answer.answer;
+}
+
+QString ScriptedDesktop::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    m_inputBoxes.append({prompt, title, defaultText});
+    if (m_inputAnswers.empty()) {
+        ADD_FAILURE() << "unscripted input box: " << prompt.toStdString();
+        return {};
+    }
+    const QString answer = m_inputAnswers.front();
+    m_inputAnswers.pop_front();
+    return answer;
+}
+
+double ScriptedDesktop::randomNumber()
+{
+    if (m_randomNumbers.empty())
+        return 0.5;
+    const double number = m_randomNumbers.front();
+    m_randomNumbers.pop_front();
+    return number;
+}

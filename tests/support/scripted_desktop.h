@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+// A desktop whose dialogs answer from a script and record what they were asked.
+// A dialog that no answer was scripted for fails the test.
+class ScriptedDesktop : public Desktop
+{
+public:
+    struct Shown
+    {
+        QString text;
+        int style;
+        QString title;
+    };
+    struct Asked
+    {
+        QString prompt;
+        QString title;
+        QString defaultText;
+    };
+
+    ~ScriptedDesktop() override;
+
+    void answerMessageBox(int answer) { answerMessageBox(answer, {}); }
+    // Runs while the box is up, as a user acting during the box would.
+    void answerMessageBox(int answer, std::function<void()> whileShown);
+    void answerInputBox(const QString& answer) { m_inputAnswers.push_back(answer); }
+    void setRandomNumbers(std::deque<double> numbers) { m_randomNumbers = std::move(numbers); }
+    void setDesktopFolder(const QString& folder) { m_desktopFolder = folder; }
+    void setCursorPos(QPoint position) { m_cursorPos = position; }
+
+    const QList<Shown>& messageBoxes() const { return m_messageBoxes; }
+    QStringList messageTexts() const;
+    const QList<Asked>& inputBoxes() const { return m_inputBoxes; }
+    const QList<QUrl>& openedUrls() const { return m_openedUrls; }
+    bool programEnded() const { return m_programEnded; }
+    QList<unsigned> seeds() const { return m_seeds; }
+
+    int messageBox(const QString& text, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    void seedRandom(unsigned seed) override { m_seeds.append(seed); }
+    double randomNumber() override;
+    void openUrl(const QUrl& url) override { m_openedUrls.append(url); }
+    QPoint cursorPos() override { return m_cursorPos; }
+    QString desktopFolder() override { return m_desktopFolder; }
+    void endProgram() override { m_programEnded = true; }
+
+private:
+    struct MessageAnswer
+    {
+        int answer;
+        std::function<void()> whileShown;
+    };
+
+    std::deque<MessageAnswer> m_messageAnswers;
+    std::deque<QString> m_inputAnswers;
+    std::deque<double> m_randomNumbers;
+    QList<Shown> m_messageBoxes;
+    QList<Asked> m_inputBoxes;
+    QList<QUrl> m_openedUrls;
+    QList<unsigned> m_seeds;
+    QString m_desktopFolder = QStringLiteral("/home/user/Desktop");
+    QPoint m_cursorPos;
+    bool m_programEnded = false;
+};
