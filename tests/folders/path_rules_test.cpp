@@ -12,6 +12,12 @@ struct CleanCase
     const char* expected;
 };
 
+void PrintTo(const CleanCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class CleanPathTest : public ::testing::TestWithParam<CleanCase>
 {
 };

@@ -12,6 +12,12 @@ struct CountCase
     const char* expected;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class CountFormatTest : public ::testing::TestWithParam<CountCase>
 {
 };

@@ -15,6 +15,12 @@ struct NameCase
     const char* expected;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class BuildNewNameTest : public ::testing::TestWithParam<NameCase>
 {
 };
@@ -53,6 +59,12 @@ struct PartCase
     const char* fileName;
     const char* folder;
 };
+
+void PrintTo(const PartCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 
 class PathPartsTest : public ::testing::TestWithParam<PartCase>
 {

@@ -11,6 +11,12 @@ struct TitleCase
     const char* expected;
 };
 
+void PrintTo(const TitleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class AppTitleTest : public ::testing::TestWithParam<TitleCase>
 {
 };

@@ -252,6 +252,12 @@ struct DrawCase
     bool opened;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+
 class HomePageTest : public Form1Fixture, public ::testing::WithParamInterface<DrawCase>
 {
 };
