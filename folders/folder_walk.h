@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/error_reporter.h"
+#include "platform/event_pump.h"
+#include "platform/file_system.h"
+
+#include <string>
+#include <vector>
+
+// What a walk reaches outside itself: the disk, the window's event loop and the
+// error report.
+struct WalkServices
+{
+    const FileSystem& fileSystem;
+    EventPump& events;
+    ErrorReporter& errors;
+};
+
+// Extends folders with every sub-folder below them, level by level. Every entry ends
+// in the native separator; the list is extended in place. A folder whose listing is
+// refused or whose path is gone is removed from the list.
+void GetSubDirectories2016(std::vector<std::string>& folders, bool recurse, const WalkServices& services);
+
+// True when name holds a character that the ANSI code page cannot carry safely
+// (a control character, "?", codes 127 to 159, or a character it lacks).
+bool HasUnsafeCharacters(const std::string& name);
