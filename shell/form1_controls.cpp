@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString ListTip = QStringLiteral(
@@ -51,6 +53,8 @@ QLabel* Label(QWidget* parent, const char* name, const QString& caption, int lef
 {
     auto* label = Place(new QLabel(caption, parent), name, left, top, width, height);
     WhiteBackground(label);
+    // A stand-in font that runs wider than the design's Arial must not cut the caption.
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
     return label;
 }
 
