@@ -1,0 +1,167 @@
+#include "folders/folder_walk.h"
+
+#include "folders/add_folder_project.h"
+#include "folders/folder_loop_guard.h"
+#include "folders/path_rules.h"
+#include "platform/error_trap.h"
+#include "platform/path_style.h"
+#include "platform/platform_error.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::size_t LongestPath = 260;
+#else
+constexpr std::size_t LongestPath = PATH_MAX;
+#endif
+
+// The attribute values of the protected folders that the walk leaves alone: folder +
+// system + hidden, and the same as a link. The comparison is exact on purpose.
+constexpr int ProtectedFolder = 22;
+constexpr int ProtectedFolderLink = 1046;
+
+bool IsProtected(int attributes)
+{
+    return attributes == ProtectedFolder || attributes == ProtectedFolderLink;
+}
+
+// A drive root is walked into whatever its attributes are.
+bool MayEnter(const std::string& folder, const FileSystem& fileSystem)
+{
+    return !IsProtected(fileSystem.attributes(folder)) || fileSystem.isRootFolder(folder);
+}
+
+// The next character of UTF-8 text; a byte that does not start a valid sequence gives
+// a code that is never acceptable, since no code page could carry it.
+char32_t NextCharacter(const std::string& text, size_t& at)
+{
+    constexpr char32_t Invalid = 0xFFFF'FFFF;
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80)
+        return lead;
+    const int length = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (length < 0 || at + length > text.size())
+        return Invalid;
+    char32_t code = lead & (0x3F >> length);
+    for (int i = 0; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at++]);
+        if ((next & 0xC0) != 0x80)
+            return Invalid;
+        code = (code << 6) | (next & 0x3F);
+    }
+    return code;
+}
+
+// Windows-1252 keeps 0..127 and 160..255 at their own codes. Every other character is
+// one of its typographic extras at 128..159 or missing from it (63): unsafe either way.
+bool IsAcceptable(char32_t character)
+{
+    return (character >= 32 && character <= 126 && character != '?') || (character >= 160 && character <= 255);
+}
+
+bool IsTakenName(const std::string& name)
+{
+    return name.size() < LongestPath && !HasUnsafeCharacters(name) && name != "." && name != "..";
+}
+
+// The first entry equal to folder goes: a folder that may not be listed, or that is
+// gone, is no folder the caller should see.
+void RemoveFirst(std::vector<std::string>& folders, const std::string& folder)
+{
+    const auto found = std::find(folders.begin(), folders.end(), folder);
+    if (found != folders.end())
+        folders.erase(found);
+}
+
+class FolderWalk
+{
+public:
+    explicit FolderWalk(const WalkServices& services)
+        : m_services(services)
+        , m_trap(services.errors, AddFolderProject, "AddFolder", "GetSubDirectories2016")
+        , m_loopGuard(services.fileSystem)
+    {
+    }
+
+    void extend(std::vector<std::string>& folders, bool recurse);
+
+private:
+    // True when folder stays in the list.
+    bool collectSubFolders(const std::string& folder, std::vector<std::string>& found);
+    void appendAccepted(const std::vector<std::string>& found, std::vector<std::string>& folders);
+
+    const WalkServices& m_services;
+    ErrorTrap m_trap;
+    FolderLoopGuard m_loopGuard;
+};
+
+void FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
+{
+    const FileSystem& fileSystem = m_services.fileSystem;
+    std::vector<std::string> found;
+    for (size_t at = 0; at < folders.size();) {
+        const std::string folder = folders[at];
+        if (!IsFolder(folder, fileSystem) || folder.size() >= LongestPath) {
+            ++at;
+            continue;
+        }
+        m_trap.step(114, [&] { m_services.events.processPendingEvents(); });
+        if (!m_trap.test(116, [&] { return MayEnter(folder, fileSystem); })) {
+            ++at;
+            continue;
+        }
+        if (collectSubFolders(folder, found))
+            ++at;
+        else
+            RemoveFirst(folders, folder);
+    }
+    if (recurse && !found.empty())
+        m_trap.step(150, [&] { extend(found, true); });
+    appendAccepted(found, folders);
+}
+
+bool FolderWalk::collectSubFolders(const std::string& folder, std::vector<std::string>& found)
+{
+    try {
+        m_services.fileSystem.forEachSubFolder(folder, [&](const std::string& name) {
+            m_services.events.processPendingEvents();
+            if (IsTakenName(name) && !m_loopGuard.leadsBackToAncestor(folder, name))
+                found.push_back(folder + name + Separator());
+        });
+    } catch (const PlatformError& error) {
+        return error.number() != PlatformError::PermissionDenied && error.number() != PlatformError::PathNotFound;
+    } catch (const std::exception&) {
+        // Any other failure only cuts this folder's sub-folder list short.
+    }
+    return true;
+}
+
+void FolderWalk::appendAccepted(const std::vector<std::string>& found, std::vector<std::string>& folders)
+{
+    for (const std::string& folder : found) {
+        if (!IsFolder(folder, m_services.fileSystem))
+            continue;
+        m_trap.step(156, [&] { m_services.events.processPendingEvents(); });
+        if (m_trap.test(158, [&] { return MayEnter(folder, m_services.fileSystem); }))
+            m_trap.step(160, [&] { folders.push_back(folder); });
+    }
+}
+
+} // namespace
+
+void GetSubDirectories2016(std::vector<std::string>& folders, bool recurse, const WalkServices& services)
+{
+    FolderWalk(services).extend(folders, recurse);
+}
+
+bool HasUnsafeCharacters(const std::string& name)
+{
+    for (size_t at = 0; at < name.size();) {
+        if (!IsAcceptable(NextCharacter(name, at)))
+            return true;
+    }
+    return false;
+}
