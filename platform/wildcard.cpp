@@ -10,6 +10,15 @@ char Folded(char c)
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
+// "?" stands for one character, which UTF-8 may spell with several bytes.
+size_t CharacterLength(std::string_view text, size_t at)
+{
+    size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return end - at;
+}
+
 // Iterative glob match with one back-track point for the last "*".
 bool Glob(std::string_view name, std::string_view pattern)
 {
@@ -19,7 +28,10 @@ bool Glob(std::string_view name, std::string_view pattern)
         if (p < pattern.size() && pattern[p] == '*') {
             starPattern = p++;
             starName = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Folded(pattern[p]) == Folded(name[n]))) {
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += CharacterLength(name, n);
+        } else if (p < pattern.size() && Folded(pattern[p]) == Folded(name[n])) {
             ++p;
             ++n;
         } else if (starPattern != std::string_view::npos) {

@@ -1,0 +1,321 @@
+#include "folders/folder_walk.h"
+
+#include "platform/platform_error.h"
+#include "support/faulty_file_system.h"
+#include "support/temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Folders = std::vector<std::string>;
+
+struct Report
+{
+    std::string description;
+    std::string location;
+    int step;
+};
+
+class RecordingReporter : public ErrorReporter
+{
+public:
+    void reportError(const std::string& description, const std::string& location, int step) override
+    {
+        reports.push_back({description, location, step});
+    }
+    std::vector<Report> reports;
+};
+
+class CountingPump : public EventPump
+{
+public:
+    void processPendingEvents() override { ++count; }
+    int count = 0;
+};
+
+class FolderWalkTest : public ::testing::Test
+{
+protected:
+    Folders walk(Folders folders, bool recurse = true)
+    {
+        GetSubDirectories2016(folders, recurse, WalkServices{m_fileSystem, m_events, m_reporter});
+        return folders;
+    }
+    Folders folders(std::initializer_list<const char*> relatives) const
+    {
+        Folders result;
+        for (const char* relative : relatives)
+            result.push_back(m_tree.folder(relative));
+        return result;
+    }
+    // Through user.DOSATTRIB where the file system keeps it, else through the stand-in.
+    void markAttributes(const std::string& relative, int value)
+    {
+        if (!m_tree.setDosAttributes(relative, value))
+            m_fileSystem.setAttributes(m_tree.path(relative), value);
+    }
+
+    TempTree m_tree;
+    FaultyFileSystem m_fileSystem;
+    CountingPump m_events;
+    RecordingReporter m_reporter;
+};
+
+TEST_F(FolderWalkTest, GivesTheTreeLevelByLevel)
+{
+    for (const char* folder : {"P/A/A1", "P/B/B1"})
+        m_tree.createDir(folder);
+    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/A", "P/B", "P/A/A1", "P/B/B1"}));
+    EXPECT_TRUE(m_reporter.reports.empty());
+}
+
+TEST_F(FolderWalkTest, WithoutRecurseOnlyTheFirstLevelIsAdded)
+{
+    for (const char* folder : {"P/A/A1", "P/B/B1"})
+        m_tree.createDir(folder);
+    EXPECT_EQ(walk(folders({"P"}), false), folders({"P", "P/A", "P/B"}));
+}
+
+TEST_F(FolderWalkTest, SeveralGivenFoldersKeepTheirOrderAndTheirLevelsInterleave)
+{
+    for (const char* folder : {"Q/Q1/Q2", "P/P1/P2"})
+        m_tree.createDir(folder);
+    EXPECT_EQ(walk(folders({"Q", "P"})), folders({"Q", "P", "Q/Q1", "P/P1", "Q/Q1/Q2", "P/P1/P2"}));
+}
+
+TEST_F(FolderWalkTest, AFolderWithoutSubFoldersStaysAlone)
+{
+    m_tree.createFile("P/photo.jpg");
+    EXPECT_EQ(walk(folders({"P"})), folders({"P"}));
+}
+
+TEST_F(FolderWalkTest, FilesAndMissingEntriesAreNotWalked)
+{
+    m_tree.createFile("P/photo.jpg");
+    const Folders given = {m_tree.path("P/photo.jpg") + "/", m_tree.folder("gone")};
+    EXPECT_EQ(walk(given), given) << "an entry that is no folder is passed over, not removed";
+}
+
+TEST_F(FolderWalkTest, TheWindowHandlesItsEventsWhileTheWalkGoesOn)
+{
+    m_tree.createDir("P/A");
+    walk(folders({"P"}));
+    // P opened, A read, A opened, A found: once each.
+    EXPECT_EQ(m_events.count, 4);
+}
+
+struct AttributeCase
+{
+    const char* name;
+    int value;
+    bool walked;
+};
+
+void PrintTo(const AttributeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FolderAttributeTest : public FolderWalkTest, public ::testing::WithParamInterface<AttributeCase>
+{
+};
+
+TEST_P(FolderAttributeTest, OnlyTheExactProtectedValuesAreLeftAlone)
+{
+    const AttributeCase& c = GetParam();
+    m_tree.createDir("P/S/Below");
+    m_tree.createDir("P/T");
+    markAttributes("P/S", c.value);
+    const Folders expected = c.walked ? folders({"P", "P/S", "P/T", "P/S/Below"}) : folders({"P", "P/T"});
+    EXPECT_EQ(walk(folders({"P"})), expected);
+}
+
+const AttributeCase AttributeCases[] = {
+    {"system_hidden_folder_22", 22, false},
+    {"system_hidden_folder_link_1046", 1046, false},
+    {"system_hidden_archive_folder_54", 54, true},
+    {"user_made_folder_link_1040", 1040, true},
+    {"hidden_folder_18", 18, true},
+};
+INSTANTIATE_TEST_SUITE_P(Table, FolderAttributeTest, ::testing::ValuesIn(AttributeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FolderWalkTest, AGivenProtectedFolderIsNotWalkedButStaysInTheList)
+{
+    m_tree.createDir("P/A");
+    markAttributes("P", 22);
+    EXPECT_EQ(walk(folders({"P"})), folders({"P"}));
+}
+
+TEST_F(FolderWalkTest, ADriveRootIsWalkedWhateverItsAttributes)
+{
+    m_tree.createDir("Drive/A/A1");
+    m_tree.createDir("Drive/Mount/M1");
+    m_fileSystem.setAttributes(m_tree.path("Drive"), 22);
+    m_fileSystem.setAttributes(m_tree.path("Drive/Mount"), 22);
+    m_fileSystem.markRootFolder(m_tree.path("Drive"));
+    m_fileSystem.markRootFolder(m_tree.path("Drive/Mount"));
+    EXPECT_EQ(walk(folders({"Drive"})), folders({"Drive", "Drive/A", "Drive/Mount", "Drive/A/A1", "Drive/Mount/M1"}));
+}
+
+TEST_F(FolderWalkTest, ARefusedFolderVanishesWithEverythingBelowWhileItsSiblingsAreWalked)
+{
+    for (const char* folder : {"P/A/A1", "P/B/B1", "P/C/C1"})
+        m_tree.createDir(folder);
+    m_fileSystem.refuseListing(m_tree.path("P/A"), PlatformError::PermissionDenied);
+    m_fileSystem.refuseListing(m_tree.path("P/C"), PlatformError::PermissionDenied);
+    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/B", "P/B/B1"}));
+    EXPECT_TRUE(m_reporter.reports.empty());
+}
+
+TEST_F(FolderWalkTest, AGivenFolderWhoseListingFailsLeavesTheCallersList)
+{
+    m_tree.createDir("P/A");
+    m_tree.createDir("Q/B");
+    m_fileSystem.refuseListing(m_tree.path("P"), PlatformError::PathNotFound);
+    EXPECT_EQ(walk(folders({"P", "Q"})), folders({"Q", "Q/B"}));
+}
+
+TEST_F(FolderWalkTest, OnlyTheFirstOfTwoEqualEntriesGoesWithARefusedListing)
+{
+    m_tree.createDir("P");
+    m_fileSystem.refuseListing(m_tree.path("P"), PlatformError::PermissionDenied);
+    EXPECT_EQ(walk(folders({"P", "P"})), Folders{}) << "each entry is treated by the rule in turn";
+}
+
+TEST_F(FolderWalkTest, AnyOtherListingFailureKeepsTheFolderWithoutItsSubFolders)
+{
+    m_tree.createDir("P/A/A1");
+    m_fileSystem.refuseListing(m_tree.path("P/A"), PlatformError::PathFileAccess);
+    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/A"}));
+    EXPECT_TRUE(m_reporter.reports.empty());
+}
+
+struct ReportCase
+{
+    const char* name;
+    int read;
+    int step;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WalkReportTest : public FolderWalkTest, public ::testing::WithParamInterface<ReportCase>
+{
+};
+
+// A failing attribute read is reported with the walk's own location, and the test it
+// belongs to counts as passed: the folder is walked and kept.
+TEST_P(WalkReportTest, AFailingAttributeReadIsReportedAndTheWalkGoesOn)
+{
+    const ReportCase& c = GetParam();
+    m_tree.createDir("P/A/A1");
+    m_fileSystem.failAttributeRead(m_tree.path("P/A"), c.read, PlatformError::PathFileAccess);
+    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/A", "P/A/A1"}));
+    ASSERT_EQ(m_reporter.reports.size(), 1u);
+    EXPECT_EQ(m_reporter.reports[0].description, "Path/File access error");
+    EXPECT_EQ(m_reporter.reports[0].location, "in DovrinTitle2021/08/31.AddFolder.GetSubDirectories2016 ");
+    EXPECT_EQ(m_reporter.reports[0].step, c.step);
+}
+
+// A sub-folder's attributes are read for the folder test and the protection test when it
+// is opened, then for the same two tests when it is taken into the caller's list.
+const ReportCase ReportCases[] = {
+    {"when_opened", 2, 116},
+    {"when_taken", 4, 158},
+};
+INSTANTIATE_TEST_SUITE_P(Table, WalkReportTest, ::testing::ValuesIn(ReportCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FolderWalkTest, UnsafeNamesAreSkippedWithEverythingBelowThem)
+{
+    for (const char* name : {"what?", "tab\tname", "\xCE\xA9mega", "\xE2\x82\xAC" "uro", "caf\xC3\xA9", "plain"})
+        m_tree.createDir(std::string("P/") + name + "/below");
+    EXPECT_EQ(walk(folders({"P"})),
+              folders({"P", "P/caf\xC3\xA9", "P/plain", "P/caf\xC3\xA9/below", "P/plain/below"}));
+}
+
+TEST_F(FolderWalkTest, ALinkBackToAnAncestorIsNotFollowed)
+{
+    m_tree.createDir("P/A/A1");
+    m_tree.createLink("P/A/A1/up", m_tree.path("P"));
+    m_tree.createLink("P/A/self", ".");
+    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/A", "P/A/A1"}));
+}
+
+TEST_F(FolderWalkTest, AGivenLinkIsWalkedButNotItsWayBackToItself)
+{
+    m_tree.createDir("P/A");
+    m_tree.createLink("P/back", m_tree.path("P"));
+    EXPECT_EQ(walk(folders({"P/back"})), folders({"P/back", "P/back/A"}));
+}
+
+TEST_F(FolderWalkTest, ALinkToAFolderElsewhereIsFollowed)
+{
+    m_tree.createDir("P/A");
+    m_tree.createDir("Elsewhere/E1");
+    m_tree.createLink("P/A/there", m_tree.path("Elsewhere"));
+    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/A", "P/A/there", "P/A/there/E1"}));
+}
+
+TEST_F(FolderWalkTest, TreesDeeperThanTheWindowsPathLimitAreWalkedWhole)
+{
+    std::string deep = "P";
+    for (int level = 0; level < 30; ++level)
+        deep += "/level-" + std::to_string(level) + "-with-a-long-folder-name";
+    m_tree.createDir(deep);
+    const Folders walked = walk(folders({"P"}));
+    ASSERT_EQ(walked.size(), 31u);
+    EXPECT_EQ(walked.back(), m_tree.folder(deep));
+    EXPECT_GT(walked.back().size(), 1000u);
+}
+
+struct NameCase
+{
+    const char* name;
+    const char* text;
+    bool unsafe;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnsafeCharactersTest : public ::testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(UnsafeCharactersTest, JudgesEachCharacterByItsWindows1252Code)
+{
+    EXPECT_EQ(HasUnsafeCharacters(GetParam().text), GetParam().unsafe);
+}
+
+const NameCase NameCases[] = {
+    {"empty", "", false},
+    {"plain", "Photos 2020 (Rome)", false},
+    {"latin_letters_above_160", "Caf\xC3\xA9 \xC3\x9F\xC3\xBF", false},
+    {"no_break_space_160", "a\xC2\xA0" "b", false},
+    {"question_mark", "why?", true},
+    {"control_character", "a\x01" "b", true},
+    {"unit_separator_31", "a\x1F", true},
+    {"delete_127", "a\x7F", true},
+    {"c1_control_159", "a\xC2\x9F", true},
+    {"euro_sign_at_128", "\xE2\x82\xAC", true},
+    {"typographic_quote_at_146", "it\xE2\x80\x99s", true},
+    {"greek_outside_the_code_page", "\xCE\xA9", true},
+    {"cjk_outside_the_code_page", "\xE6\x97\xA5\xE6\x9C\xAC", true},
+    {"emoji_outside_the_code_page", "\xF0\x9F\x98\x80", true},
+    {"byte_that_is_no_utf8", "a\xFF" "b", true},
+    {"cut_utf8_sequence", "a\xC3", true},
+};
+INSTANTIATE_TEST_SUITE_P(Table, UnsafeCharactersTest, ::testing::ValuesIn(NameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "support/faulty_file_system.h"
+
+#include "platform/platform_error.h"
+
+#include <algorithm>
+
+void FaultyFileSystem::failAttributeRead(const std::string& path, int read, int number)
+{
+    m_attributeFaults[key(path)] = {read, number};
+}
+
+int FaultyFileSystem::attributes(const std::string& path) const
+{
+    const std::string name = key(path);
+    const int read = ++m_attributeReads[name];
+    if (const auto fault = m_attributeFaults.find(name); fault != m_attributeFaults.end() && fault->second.read == read)
+        throw PlatformError::withNumber(fault->second.number);
+    if (const auto value = m_attributes.find(name); value != m_attributes.end())
+        return value->second;
+    return m_real.attributes(path);
+}
+
+bool FaultyFileSystem::isRootFolder(const std::string& folder) const
+{
+    return m_roots.contains(key(folder)) || m_real.isRootFolder(folder);
+}
+
+void FaultyFileSystem::forEachSubFolder(const std::string& folder,
+                                        const std::function<void(const std::string& name)>& visit) const
+{
+    if (m_listingHook)
+        m_listingHook(folder);
+    throwIfRefused(folder);
+    std::vector<std::string> names;
+    m_real.forEachSubFolder(folder, [&](const std::string& name) { names.push_back(name); });
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        visit(name);
+}
+
+std::vector<std::string> FaultyFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
+{
+    throwIfRefused(folder);
+    std::vector<std::string> names = m_real.findFiles(folder, pattern);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string FaultyFileSystem::key(const std::string& path)
+{
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    return trimmed;
+}
+
+void FaultyFileSystem::throwIfRefused(const std::string& folder) const
+{
+    if (const auto refused = m_refusedListings.find(key(folder)); refused != m_refusedListings.end())
+        throw PlatformError::withNumber(refused->second);
+}
