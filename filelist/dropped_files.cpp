@@ -1,0 +1,14 @@
+#include "filelist/dropped_files.h"
+
+#include "folders/folder_tree_files.h"
+#include "folders/path_rules.h"
+
+std::vector<std::string> DroppedFiles(const std::string& path, const WalkServices& services)
+{
+    if (!IsFolder(path, services.fileSystem))
+        return {path};
+    // A file manager may hand a folder on with its trailing separator already.
+    std::vector<std::string> folders{path.ends_with(Separator()) ? path : path + Separator()};
+    GetSubDirectories2016(folders, true, services);
+    return FolderTreeFiles(folders, "*.*", services.fileSystem, nullptr);
+}

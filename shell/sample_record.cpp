@@ -1,0 +1,36 @@
+#include "shell/sample_record.h"
+
+#include "folders/list_files.h"
+#include "folders/path_rules.h"
+#include "platform/path_style.h"
+
+std::string SampleFolder(const std::string& programFolder)
+{
+    return programFolder + Separator() + "Samples";
+}
+
+std::string SampleRecordText(const std::string& programFolder, const FileSystem& fileSystem)
+{
+    const std::string folder = SampleFolder(programFolder);
+    if (!IsFolder(folder, fileSystem))
+        return {};
+    std::string record;
+    for (const std::string& name : ListFiles(folder, "*.*", fileSystem)) {
+        if (!record.empty())
+            record += '|';
+        record += folder + Separator() + name;
+    }
+    return record;
+}
+
+std::vector<std::string> SampleRecordPaths(const std::string& recordText)
+{
+    std::vector<std::string> paths;
+    std::string::size_type start = 0;
+    for (auto end = recordText.find('|'); end != std::string::npos; end = recordText.find('|', start)) {
+        paths.push_back(recordText.substr(start, end - start));
+        start = end + 1;
+    }
+    paths.push_back(recordText.substr(start));
+    return paths;
+}
