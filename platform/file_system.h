@@ -50,4 +50,23 @@ public:
     // letter case ignored), hidden and system files included, in the system's order.
     virtual std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const = 0;
     virtual std::optional<FileIdentity> identity(const std::string& path) const = 0;
+    // False on any failure.
+    virtual bool canRead(const std::string& path) const = 0;
+
+    // --- copies ---
+
+    // Runs between two parts of a long copy, so that the caller can stay responsive.
+    using BetweenChunks = std::function<void()>;
+    // Copies source's content and modification time onto target, replacing any file
+    // there. The copy is written beside target and takes its name only when complete:
+    // a failure leaves target as it was and nothing else behind. Gives the copy's identity.
+    virtual FileIdentity copyOnto(const std::string& source, const std::string& target,
+                                  const BetweenChunks& betweenChunks) const = 0;
+    // Copies source into a new file under an unused hidden name in folder; gives its path.
+    // A failure leaves nothing behind.
+    virtual std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
+                                            const BetweenChunks& betweenChunks) const = 0;
+    // Gives the file from the name to in one step, replacing any file there.
+    virtual void moveOnto(const std::string& from, const std::string& to) const = 0;
+    virtual void removeFile(const std::string& path) const = 0;
 };

@@ -1,9 +1,11 @@
 #include "platform/posix_file_system.h"
 
 #include "platform/platform_error.h"
+#include "platform/posix_file_copy.h"
 #include "platform/wildcard.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -171,4 +173,33 @@ std::optional<FileIdentity> PosixFileSystem::identity(const std::string& path) c
     if (path.empty() || stat(path.c_str(), &info) != 0)
         return std::nullopt;
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool PosixFileSystem::canRead(const std::string& path) const
+{
+    return !path.empty() && access(path.c_str(), R_OK) == 0;
+}
+
+FileIdentity PosixFileSystem::copyOnto(const std::string& source, const std::string& target,
+                                       const BetweenChunks& betweenChunks) const
+{
+    return PosixCopyOnto(source, target, betweenChunks);
+}
+
+std::string PosixFileSystem::copyToTemporaryFile(const std::string& source, const std::string& folder,
+                                                 const BetweenChunks& betweenChunks) const
+{
+    return PosixCopyToTemporaryFile(source, folder, betweenChunks);
+}
+
+void PosixFileSystem::moveOnto(const std::string& from, const std::string& to) const
+{
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        throw PlatformError::fromErrno(errno);
+}
+
+void PosixFileSystem::removeFile(const std::string& path) const
+{
+    if (unlink(path.c_str()) != 0)
+        throw PlatformError::fromErrno(errno);
 }

@@ -15,4 +15,11 @@ public:
                           const std::function<void(const std::string& name)>& visit) const override;
     std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const override;
     std::optional<FileIdentity> identity(const std::string& path) const override;
+    bool canRead(const std::string& path) const override;
+    FileIdentity copyOnto(const std::string& source, const std::string& target,
+                          const BetweenChunks& betweenChunks) const override;
+    std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
+                                    const BetweenChunks& betweenChunks) const override;
+    void moveOnto(const std::string& from, const std::string& to) const override;
+    void removeFile(const std::string& path) const override;
 };

@@ -31,6 +31,19 @@ public:
                           const std::function<void(const std::string& name)>& visit) const override;
     std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const override;
     std::optional<FileIdentity> identity(const std::string& path) const override { return m_real.identity(path); }
+    bool canRead(const std::string& path) const override { return m_real.canRead(path); }
+    FileIdentity copyOnto(const std::string& source, const std::string& target,
+                          const BetweenChunks& betweenChunks) const override
+    {
+        return m_real.copyOnto(source, target, betweenChunks);
+    }
+    std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
+                                    const BetweenChunks& betweenChunks) const override
+    {
+        return m_real.copyToTemporaryFile(source, folder, betweenChunks);
+    }
+    void moveOnto(const std::string& from, const std::string& to) const override { m_real.moveOnto(from, to); }
+    void removeFile(const std::string& path) const override { m_real.removeFile(path); }
 
 private:
     struct AttributeFault

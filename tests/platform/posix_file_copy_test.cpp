@@ -1,0 +1,183 @@
+#include "platform/platform_error.h"
+#include "platform/posix_file_system.h"
+#include "support/temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class PosixFileCopyTest : public ::testing::Test
+{
+protected:
+    std::string content(const std::string& relative) const
+    {
+        std::ifstream file(m_tree.path(relative), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    Names names(const std::string& folder = "") const
+    {
+        Names found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? m_tree.root() : m_tree.path(folder)))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    static std::string pattern(size_t size)
+    {
+        std::string text(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>((i * 7 + i / 4093) & 0xff);
+        return text;
+    }
+
+    static void noPause() {}
+
+    TempTree m_tree;
+    PosixFileSystem m_fileSystem;
+};
+
+TEST_F(PosixFileCopyTest, CopiesContentAndModificationTimeUnderTheNewName)
+{
+    m_tree.createDir("out");
+    m_tree.createFile("IMG_0001.JPG", "photo one");
+    const timespec times[2] = {{1600000000, 0}, {1500000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, m_tree.path("IMG_0001.JPG").c_str(), times, 0), 0);
+
+    const FileIdentity copy = m_fileSystem.copyOnto(m_tree.path("IMG_0001.JPG"), m_tree.path("out/Birthday-001.JPG"), noPause);
+
+    EXPECT_EQ(content("out/Birthday-001.JPG"), "photo one");
+    EXPECT_EQ(names("out"), Names({"Birthday-001.JPG"}));
+    EXPECT_EQ(m_fileSystem.identity(m_tree.path("out/Birthday-001.JPG")), copy);
+    struct stat info {};
+    ASSERT_EQ(stat(m_tree.path("out/Birthday-001.JPG").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1500000000);
+    EXPECT_EQ(content("IMG_0001.JPG"), "photo one");
+}
+
+TEST_F(PosixFileCopyTest, ReplacesAnExistingFileAndLeavesNothingElse)
+{
+    m_tree.createFile("new.jpg", "new");
+    m_tree.createFile("old.jpg", "an older and longer content");
+
+    m_fileSystem.copyOnto(m_tree.path("new.jpg"), m_tree.path("old.jpg"), noPause);
+
+    EXPECT_EQ(content("old.jpg"), "new");
+    EXPECT_EQ(names(), Names({"new.jpg", "old.jpg"}));
+}
+
+TEST_F(PosixFileCopyTest, CopyingAFileOntoItselfKeepsItsContent)
+{
+    m_tree.createFile("scan", "the only scan");
+    m_fileSystem.copyOnto(m_tree.path("scan"), m_tree.path("scan"), noPause);
+    EXPECT_EQ(content("scan"), "the only scan");
+    EXPECT_EQ(names(), Names({"scan"}));
+}
+
+// Larger than the first part of a copy, so that the copy pauses in between unless the
+// file system clones the whole file at once.
+TEST_F(PosixFileCopyTest, ALargeFileIsCopiedWholeInPartsWithPausesBetween)
+{
+    const std::string large = pattern(9 * 1024 * 1024 + 123);
+    m_tree.createFile("video.mp4", large);
+    int pauses = 0;
+    m_fileSystem.copyOnto(m_tree.path("video.mp4"), m_tree.path("copy.mp4"), [&] { ++pauses; });
+    EXPECT_TRUE(content("copy.mp4") == large);
+    if (pauses == 0)
+        GTEST_SKIP() << "the file system cloned the file in one step";
+}
+
+TEST_F(PosixFileCopyTest, AFailurePartWayLeavesTheEarlierFileAndNoTemporaryFile)
+{
+    m_tree.createFile("video.mp4", pattern(9 * 1024 * 1024));
+    m_tree.createFile("Birthday-001.mp4", "earlier copy");
+    bool paused = false;
+    const auto failAtFirstPause = [&] {
+        paused = true;
+        throw PlatformError::withNumber(PlatformError::DiskFull);
+    };
+    try {
+        m_fileSystem.copyOnto(m_tree.path("video.mp4"), m_tree.path("Birthday-001.mp4"), failAtFirstPause);
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.number(), PlatformError::DiskFull);
+    }
+    if (!paused)
+        GTEST_SKIP() << "the file system cloned the file in one step";
+    EXPECT_EQ(content("Birthday-001.mp4"), "earlier copy");
+    EXPECT_EQ(names(), Names({"Birthday-001.mp4", "video.mp4"}));
+
+    EXPECT_THROW(m_fileSystem.copyToTemporaryFile(m_tree.path("video.mp4"), m_tree.root(), failAtFirstPause),
+                 PlatformError);
+    EXPECT_EQ(names(), Names({"Birthday-001.mp4", "video.mp4"}));
+}
+
+struct CopyFaultCase
+{
+    const char* name;
+    const char* source;
+    const char* target;
+    int number;
+};
+
+void PrintTo(const CopyFaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PosixCopyFaultTest : public PosixFileCopyTest, public ::testing::WithParamInterface<CopyFaultCase>
+{
+};
+
+TEST_P(PosixCopyFaultTest, ThrowsTheMappedNumberAndLeavesNothingBehind)
+{
+    m_tree.createFile("a.jpg", "a");
+    m_tree.createDir("folder");
+    const CopyFaultCase& c = GetParam();
+    try {
+        m_fileSystem.copyOnto(m_tree.path(c.source), m_tree.path(c.target), noPause);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.number(), c.number);
+    }
+    EXPECT_EQ(names(), Names({"a.jpg", "folder"}));
+    EXPECT_EQ(names("folder"), Names());
+}
+
+const CopyFaultCase CopyFaultCases[] = {
+    {"missing_source_76", "gone.jpg", "folder/b.jpg", 76},
+    {"missing_folder_76", "a.jpg", "gone/b.jpg", 76},
+    {"folder_as_source_75", "folder", "b.jpg", 75},
+    {"folder_as_target_75", "a.jpg", "folder", 75},
+};
+INSTANTIATE_TEST_SUITE_P(Table, PosixCopyFaultTest, ::testing::ValuesIn(CopyFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PosixFileCopyTest, ATemporaryCopyIsHiddenInItsFolderUntilMovedOntoItsName)
+{
+    m_tree.createFile("a.jpg", "a");
+    m_tree.createFile("b.jpg", "b");
+    const std::string temporary = m_fileSystem.copyToTemporaryFile(m_tree.path("a.jpg"), m_tree.root(), noPause);
+
+    EXPECT_EQ(temporary.rfind(m_tree.root() + "/.", 0), 0u) << temporary;
+    m_fileSystem.moveOnto(temporary, m_tree.path("b.jpg"));
+    EXPECT_EQ(content("b.jpg"), "a");
+    EXPECT_EQ(names(), Names({"a.jpg", "b.jpg"}));
+
+    m_fileSystem.removeFile(m_tree.path("b.jpg"));
+    EXPECT_EQ(names(), Names({"a.jpg"}));
+    EXPECT_THROW(m_fileSystem.removeFile(m_tree.path("b.jpg")), PlatformError);
+}
+
+} // namespace
