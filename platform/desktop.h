@@ -22,6 +22,10 @@ public:
     // Cancel gives the empty text.
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
 
+    // The folder-browsing dialog, opened at startFolder where that still exists; the
+    // confirmed folder, or the empty text on Cancel.
+    virtual QString browseForFolder(const QString& title, const QString& startFolder) = 0;
+
     // A number from 0 up to but excluding 1, from a generator seeded by seedRandom.
     virtual void seedRandom(unsigned seed) = 0;
     virtual double randomNumber() = 0;

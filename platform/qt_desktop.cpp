@@ -1,5 +1,7 @@
 #include "platform/qt_desktop.h"
 
+#include "platform/folder_dialog.h"
+
 #include <QCursor>
 #include <QDesktopServices>
 #include <QInputDialog>
@@ -64,4 +66,9 @@ void QtDesktop::endProgram()
 {
     // Every setting was written when it changed: nothing is left to save.
     std::_Exit(0);
+}
+
+QString QtDesktop::browseForFolder(const QString& title, const QString& startFolder)
+{
+    return ShowFolderDialog(m_owner, title, startFolder);
 }

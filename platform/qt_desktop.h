@@ -20,6 +20,7 @@ public:
     QPoint cursorPos() override;
     QString desktopFolder() override;
     void endProgram() override;
+    QString browseForFolder(const QString& title, const QString& startFolder) override;
 
 private:
     QWidget* m_owner;

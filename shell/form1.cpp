@@ -2,6 +2,9 @@
 
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
+#include "folders/folder_picker.h"
+#include "folders/folder_tree_files.h"
+#include "folders/folder_walk.h"
 #include "platform/desktop.h"
 #include "platform/error_trap.h"
 #include "platform/file_system.h"
@@ -74,6 +77,8 @@ void Form1::connectHandlers()
     connect(m_controls.ListView1, &FileListView::deletePressed, this, &Form1::ListView1_KeyDown);
     connect(m_controls.ListView1, &FileListView::doubleClickedAnywhere, this, &Form1::ListView1_DblClick);
     connect(m_controls.PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(m_controls.PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(m_controls.PushButton6, &QPushButton::clicked, this, &Form1::PushButton6_Click);
     connect(m_controls.PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
     connect(m_controls.PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
     connect(m_controls.Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
@@ -250,6 +255,74 @@ void Form1::PushButton1_Click()
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton1_Click");
     if (trap.test(100, [&] { return !isBusy(); }))
         trap.step(102, [&] { m_controls.items->clear(); });
+}
+
+// --- adding a folder tree and choosing the destination ---
+
+void Form1::PushButton3_Click()
+{
+    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton3_Click");
+    QString extension;
+    trap.step(100, [&] {
+        extension = m_services.desktop.inputBox(
+            QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)"),
+            m_appTitle, m_services.settings.read(SettingsKey::Extension, QStringLiteral("*")));
+    });
+    trap.step(100, [&] {
+        if (!extension.isEmpty())
+            m_services.settings.write(SettingsKey::Extension, extension);
+    });
+    if (!trap.test(102, [&] { return extension.isEmpty(); })) {
+        trap.step(104, [&] { m_services.settings.write(SettingsKey::Extension, extension); });
+        QString folder;
+        trap.step(106, [&] {
+            folder = BrowseForFolder(m_services.desktop, QStringLiteral("Please select folder:"),
+                                     m_services.settings.read(SettingsKey::LastFolder));
+        });
+        if (!trap.test(108, [&] { return folder.isEmpty(); })) {
+            trap.step(334, [&] { m_services.settings.write(SettingsKey::LastFolder, folder); });
+            trap.step(110, [&] { setMousePointer(Hourglass); });
+            addFolderTree(trap, folder, extension);
+            trap.step(132, [&] { setMousePointer(DefaultPointer); });
+        }
+    }
+    trap.step(134, [&] { RefreshPreview(); });
+}
+
+// The whole batch goes into the list at once: the adding runs without pauses anyway,
+// and one insertion keeps a tree of many thousand files quick.
+void Form1::addFolderTree(ErrorTrap& trap, const QString& folder, const QString& extension)
+{
+    std::vector<std::string> folders;
+    trap.step(112, [&] { folders.push_back(folder.toStdString() + Separator()); });
+    trap.step(114, [&] { GetSubDirectories2016(folders, true, WalkServices{m_services.fileSystem, *this, m_errorReport}); });
+    const std::vector<std::string> files =
+        FolderTreeFiles(folders, "*." + extension.toStdString(), m_services.fileSystem, &trap);
+    trap.step(128, [&] {
+        QStringList paths;
+        paths.reserve(static_cast<qsizetype>(files.size()));
+        for (const std::string& file : files)
+            paths.append(QString::fromStdString(file));
+        m_controls.items->AddToFileList(paths);
+    });
+}
+
+void Form1::PushButton6_Click()
+{
+    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton6_Click");
+    QString folder;
+    trap.step(100, [&] {
+        folder = BrowseForFolder(m_services.desktop, QStringLiteral("Please select folder:"),
+                                 m_services.settings.read(SettingsKey::LastFolderDot));
+    });
+    if (trap.test(102, [&] { return folder.isEmpty(); }))
+        return;
+    trap.step(104, [&] { m_services.settings.write(SettingsKey::LastFolderDot, folder); });
+    const QChar separator = QLatin1Char(Separator());
+    if (trap.test(104, [&] { return !folder.endsWith(separator); }))
+        trap.step(106, [&] { m_controls.Text3->setText(folder + separator); });
+    else
+        trap.step(108, [&] { m_controls.Text3->setText(folder); });
 }
 
 // --- naming rule, preview and tips ---

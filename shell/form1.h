@@ -12,6 +12,7 @@
 #include <optional>
 
 class Desktop;
+class ErrorTrap;
 class FileSystem;
 class SettingsStore;
 
@@ -69,6 +70,9 @@ private:
     void ListView1_DblClick();
     void removeSelectedItem();
     void PushButton1_Click();
+    void PushButton3_Click();
+    void addFolderTree(ErrorTrap& trap, const QString& folder, const QString& extension);
+    void PushButton6_Click();
     void PushButton7_Click();
     void PushButton8_Click();
     void Text1_Change();

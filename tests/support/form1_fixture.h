@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_system.h"
 #include "shell/form1.h"
 #include "shell/settings_store.h"
 #include "support/qt_printers.h"
@@ -53,6 +54,8 @@ protected:
 
     ScriptedDesktop m_desktop;
     QString m_homePage = QStringLiteral("https://www.quenlar.example/tarvos/");
+    // What the window works on; a test may set a stand-in before start().
+    const FileSystem* m_fileSystem = &FileSystem::native();
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<Form1> m_form;
 

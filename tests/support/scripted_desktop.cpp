@@ -6,6 +6,7 @@ ScriptedDesktop::~ScriptedDesktop()
 {
     EXPECT_TRUE(m_messageAnswers.empty()) << "a scripted message box answer was never asked for";
     EXPECT_TRUE(m_inputAnswers.empty()) << "a scripted input box answer was never asked for";
+    EXPECT_TRUE(m_folderAnswers.empty()) << "a scripted folder dialog answer was never asked for";
 }
 
 void ScriptedDesktop::answerMessageBox(int answer, std::function<void()> whileShown)
@@ -44,6 +45,18 @@ QString ScriptedDesktop::inputBox(const QString& prompt, const QString& title, c
     }
     const QString answer = m_inputAnswers.front();
     m_inputAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDesktop::browseForFolder(const QString& title, const QString& startFolder)
+{
+    m_folderDialogs.append({title, startFolder});
+    if (m_folderAnswers.empty()) {
+        ADD_FAILURE() << "unscripted folder dialog: " << title.toStdString();
+        return {};
+    }
+    const QString answer = m_folderAnswers.front();
+    m_folderAnswers.pop_front();
     return answer;
 }
 

@@ -33,6 +33,8 @@ public:
     // Runs while the box is up, as a user acting during the box would.
     void answerMessageBox(int answer, std::function<void()> whileShown);
     void answerInputBox(const QString& answer) { m_inputAnswers.push_back(answer); }
+    // answer as the dialog gives it: a folder, or the empty text for Cancel.
+    void answerFolderDialog(const QString& folder) { m_folderAnswers.push_back(folder); }
     void setRandomNumbers(std::deque<double> numbers) { m_randomNumbers = std::move(numbers); }
     void setDesktopFolder(const QString& folder) { m_desktopFolder = folder; }
     void setCursorPos(QPoint position) { m_cursorPos = position; }
@@ -40,6 +42,8 @@ public:
     const QList<Shown>& messageBoxes() const { return m_messageBoxes; }
     QStringList messageTexts() const;
     const QList<Asked>& inputBoxes() const { return m_inputBoxes; }
+    // Title and start folder of each folder dialog shown.
+    const QList<QStringList>& folderDialogs() const { return m_folderDialogs; }
     const QList<QUrl>& openedUrls() const { return m_openedUrls; }
     bool programEnded() const { return m_programEnded; }
     QList<unsigned> seeds() const { return m_seeds; }
@@ -52,6 +56,7 @@ public:
     QPoint cursorPos() override { return m_cursorPos; }
     QString desktopFolder() override { return m_desktopFolder; }
     void endProgram() override { m_programEnded = true; }
+    QString browseForFolder(const QString& title, const QString& startFolder) override;
 
 private:
     struct MessageAnswer
@@ -62,6 +67,8 @@ private:
 
     std::deque<MessageAnswer> m_messageAnswers;
     std::deque<QString> m_inputAnswers;
+    std::deque<QString> m_folderAnswers;
+    QList<QStringList> m_folderDialogs;
     std::deque<double> m_randomNumbers;
     QList<Shown> m_messageBoxes;
     QList<Asked> m_inputBoxes;

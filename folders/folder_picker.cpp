@@ -1,0 +1,11 @@
+#include "folders/folder_picker.h"
+
+#include "platform/desktop.h"
+
+#include <QDir>
+
+QString BrowseForFolder(Desktop& desktop, const QString& title, const QString& startFolder)
+{
+    const QString chosen = desktop.browseForFolder(title, startFolder);
+    return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(QDir::cleanPath(chosen));
+}
