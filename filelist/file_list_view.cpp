@@ -2,8 +2,35 @@
 
 #include "filelist/file_list.h"
 
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
+
+namespace {
+
+// Only a list of local files is taken: text, links to web pages and the like are refused.
+bool CarriesFileList(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+void RefuseOrLeaveAlone(QDragMoveEvent* event)
+{
+    if (CarriesFileList(event->mimeData())) {
+        event->acceptProposedAction();
+    } else {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
+}
+
+} // namespace
 
 FileListView::FileListView(FileList* items, QWidget* parent)
     : QTreeView(parent)
@@ -16,6 +43,9 @@ FileListView::FileListView(FileList* items, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    // Near its edges the list scrolls only by the reordering's own rule.
+    setAutoScroll(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
@@ -46,4 +76,50 @@ void FileListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeView::mouseDoubleClickEvent(event);
     emit doubleClickedAnywhere();
+}
+
+void FileListView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeView::mousePressEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
+        emit itemClick();
+    emit mouseDown();
+}
+
+// With a button held the list neither drags a selection along nor scrolls by itself:
+// carrying an item decides both.
+void FileListView::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove(event->position().toPoint());
+    if (event->buttons() == Qt::NoButton)
+        QTreeView::mouseMoveEvent(event);
+}
+
+void FileListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    emit mouseUp();
+}
+
+void FileListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    RefuseOrLeaveAlone(event);
+}
+
+void FileListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    RefuseOrLeaveAlone(event);
+}
+
+void FileListView::dropEvent(QDropEvent* event)
+{
+    if (!CarriesFileList(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.append(QDir::toNativeSeparators(url.toLocalFile()));
+    event->acceptProposedAction();
+    emit filesDropped(paths);
 }

@@ -5,7 +5,9 @@
 class FileList;
 
 // The list control in report style: one column with a header, single selection,
-// unsorted. It reports the Delete key and every double-click, on an item or not.
+// unsorted. It reports the Delete key and every double-click, on an item or not, the
+// mouse events that carry an item along the list, and the files dropped on it. It
+// never starts a drag of its own items.
 class FileListView : public QTreeView
 {
     Q_OBJECT
@@ -20,8 +22,22 @@ public:
 signals:
     void deletePressed();
     void doubleClickedAnywhere();
+    // A press on an item, after the item has become the selected one.
+    void itemClick();
+    void mouseDown();
+    // position is in the list's viewport.
+    void mouseMove(QPoint position);
+    void mouseUp();
+    // Local paths in the order of the drop's file list.
+    void filesDropped(const QStringList& paths);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };

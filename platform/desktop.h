@@ -21,6 +21,11 @@ public:
     virtual int messageBox(const QString& text, int style, const QString& title) = 0;
     // Cancel gives the empty text.
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // The open-file dialog, several files selectable; filter as "description|patterns|".
+    // The answer is the empty text on Cancel, one full path, or the folder followed by
+    // each name, separated by NUL characters; throws PlatformError 20476 when that
+    // answer does not fit 30000 characters.
+    virtual QString openFileDialog(const QString& title, const QString& filter) = 0;
 
     // The folder-browsing dialog, opened at startFolder where that still exists; the
     // confirmed folder, or the empty text on Cancel.

@@ -1,9 +1,11 @@
 #include "platform/qt_desktop.h"
 
+#include "platform/file_dialog_answer.h"
 #include "platform/folder_dialog.h"
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -35,6 +37,19 @@ QString QtDesktop::inputBox(const QString& prompt, const QString& title, const Q
     bool accepted = false;
     const QString answer = QInputDialog::getText(m_owner, title, prompt, QLineEdit::Normal, defaultText, &accepted);
     return accepted ? answer : QString();
+}
+
+// A new dialog each time, so that it opens with an empty file name in the folder the
+// platform chooses.
+QString QtDesktop::openFileDialog(const QString& title, const QString& filter)
+{
+    QFileDialog dialog(m_owner, title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOptions(QFileDialog::ReadOnly | QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(QtNameFilters(filter));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return FileDialogAnswer(dialog.selectedFiles());
 }
 
 void QtDesktop::seedRandom(unsigned seed)

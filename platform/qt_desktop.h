@@ -14,6 +14,7 @@ public:
 
     int messageBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString openFileDialog(const QString& title, const QString& filter) override;
     void seedRandom(unsigned seed) override;
     double randomNumber() override;
     void openUrl(const QUrl& url) override;

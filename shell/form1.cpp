@@ -1,5 +1,7 @@
 #include "shell/form1.h"
 
+#include "filelist/dialog_selection.h"
+#include "filelist/dropped_files.h"
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
 #include "folders/folder_picker.h"
@@ -9,6 +11,7 @@
 #include "platform/error_trap.h"
 #include "platform/file_system.h"
 #include "platform/path_style.h"
+#include "platform/platform_error.h"
 #include "rename/naming_rule.h"
 #include "shell/app_title.h"
 #include "shell/cursor_file.h"
@@ -35,6 +38,15 @@ ErrorTrap Form1Trap(ErrorReporter& reporter, const char* procedure)
     return ErrorTrap(reporter, Form1Project, "Form1", procedure);
 }
 
+QStringList ToQStringList(const std::vector<std::string>& texts)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        list.append(QString::fromStdString(text));
+    return list;
+}
+
 } // namespace
 
 QString MakerHomePage()
@@ -46,6 +58,7 @@ Form1::Form1(const Form1Services& services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
     , m_errorReport(services.desktop)
+    , m_samples(services.settings, services.fileSystem, *this, services.desktop, services.programFolder)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -61,6 +74,8 @@ Form1::Form1(const Form1Services& services, QWidget* parent)
     setMouseTracking(true);
 
     m_controls.build(this);
+    m_itemDrag.emplace(*m_controls.ListView1, *m_controls.items, [this] { return m_services.desktop.cursorPos(); },
+                       besideProgram(QStringLiteral("drag.ico")));
     connectHandlers();
     Form_Load();
 }
@@ -76,9 +91,18 @@ void Form1::connectHandlers()
 
     connect(m_controls.ListView1, &FileListView::deletePressed, this, &Form1::ListView1_KeyDown);
     connect(m_controls.ListView1, &FileListView::doubleClickedAnywhere, this, &Form1::ListView1_DblClick);
+    connect(m_controls.ListView1, &FileListView::itemClick, this, [this] { m_itemDrag->ItemClick(); });
+    connect(m_controls.ListView1, &FileListView::mouseDown, this, [this] { m_itemDrag->MouseDown(); });
+    connect(m_controls.ListView1, &FileListView::mouseMove, this, [this](QPoint at) { m_itemDrag->MouseMove(at); });
+    connect(m_controls.ListView1, &FileListView::mouseUp, this, [this] { m_itemDrag->MouseUp(); });
+    // The file manager is let go before a dropped folder is walked.
+    connect(m_controls.ListView1, &FileListView::filesDropped, this, &Form1::ListView1_OLEDragDrop,
+            Qt::QueuedConnection);
     connect(m_controls.PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(m_controls.PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
     connect(m_controls.PushButton6, &QPushButton::clicked, this, &Form1::PushButton6_Click);
+    connect(m_controls.PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
+    connect(m_controls.PushButton5, &QPushButton::clicked, this, &Form1::PushButton5_Click);
     connect(m_controls.PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
     connect(m_controls.PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
     connect(m_controls.Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
@@ -101,6 +125,8 @@ void Form1::Form_Load()
     if (trap.test(106, [&] { return PathExists(handCursorFile); }))
         trap.step(108, [&] { m_handCursor = LoadCursorFile(handCursorFile); });
     trap.step(110, [&] { MaybeOpenHomePage(); });
+    trap.step(110, [&] { m_samples.checkAtStartUp(); });
+    trap.step(126, [&] { m_samples.checkAtStartUp(); });
     trap.step(128, [&] { m_controls.items->setHeaderData(0, Qt::Horizontal, QStringLiteral("Image File(s)"), Qt::DisplayRole); });
     trap.step(130, [&] { m_controls.ListView1->header()->resizeSection(0, Twips(7000)); });
     trap.step(132, [&] { setBoxText(m_controls.Text1, m_services.settings.read(SettingsKey::Text1, QStringLiteral("Birthday"))); });
@@ -255,6 +281,48 @@ void Form1::PushButton1_Click()
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton1_Click");
     if (trap.test(100, [&] { return !isBusy(); }))
         trap.step(102, [&] { m_controls.items->clear(); });
+}
+
+// --- adding files ---
+
+void Form1::PushButton4_Click()
+{
+    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton4_Click");
+    QString answer;
+    bool tooManyFiles = false;
+    trap.step(100, [&] {
+        try {
+            answer = m_services.desktop.openFileDialog(
+                QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"),
+                QStringLiteral("All Image Files (*.jpg;*.bmp;*.gif;*.png;*.jpeg;*.tif;*.tiff)|"
+                               "*.jpg;*.bmp;*.gif;*.png;*.jpeg;*.tif;*.tiff|"));
+        } catch (const PlatformError& error) {
+            if (error.number() != PlatformError::FileNamesTooLong)
+                throw;
+            tooManyFiles = true;
+        }
+    });
+    if (tooManyFiles) {
+        m_services.desktop.messageBox(
+            QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."),
+            Desktop::OkOnly, m_appTitle);
+        return;
+    }
+    trap.step(102, [&] { m_controls.items->AddToFileList(ToQStringList(SelectedFiles(answer.toStdString()))); });
+    trap.step(104, [&] { RefreshPreview(); });
+}
+
+void Form1::ListView1_OLEDragDrop(const QStringList& paths)
+{
+    const WalkServices walk{m_services.fileSystem, *this, m_errorReport};
+    for (const QString& path : paths)
+        m_controls.items->AddToFileList(ToQStringList(DroppedFiles(path.toStdString(), walk)));
+}
+
+void Form1::PushButton5_Click()
+{
+    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton5_Click");
+    trap.step(100, [&] { m_samples.AddSampleFiles(*m_controls.items, m_appTitle); });
 }
 
 // --- adding a folder tree and choosing the destination ---

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "filelist/item_drag.h"
 #include "platform/event_pump.h"
 #include "shell/error_report.h"
 #include "shell/form1_controls.h"
+#include "shell/sample_files.h"
 #include "shell/skin_framework.h"
 
 #include <QCursor>
@@ -73,6 +75,9 @@ private:
     void PushButton3_Click();
     void addFolderTree(ErrorTrap& trap, const QString& folder, const QString& extension);
     void PushButton6_Click();
+    void PushButton4_Click();
+    void ListView1_OLEDragDrop(const QStringList& paths);
+    void PushButton5_Click();
     void PushButton7_Click();
     void PushButton8_Click();
     void Text1_Change();
@@ -86,6 +91,8 @@ private:
     ErrorReport m_errorReport;
     Form1Controls m_controls;
     SkinFramework m_skin;
+    SampleFiles m_samples;
+    std::optional<ItemDrag> m_itemDrag;
     std::optional<QCursor> m_handCursor;
     QString m_appTitle;
     int m_mousePointer = DefaultPointer;

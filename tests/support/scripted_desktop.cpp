@@ -1,5 +1,7 @@
 #include "support/scripted_desktop.h"
 
+#include "platform/platform_error.h"
+
 #include <gtest/gtest.h>
 
 ScriptedDesktop::~ScriptedDesktop()
@@ -7,6 +9,7 @@ ScriptedDesktop::~ScriptedDesktop()
     EXPECT_TRUE(m_messageAnswers.empty()) << "a scripted message box answer was never asked for";
     EXPECT_TRUE(m_inputAnswers.empty()) << "a scripted input box answer was never asked for";
     EXPECT_TRUE(m_folderAnswers.empty()) << "a scripted folder dialog answer was never asked for";
+    EXPECT_TRUE(m_fileDialogAnswers.empty()) << "a scripted file dialog answer was never asked for";
 }
 
 void ScriptedDesktop::answerMessageBox(int answer, std::function<void()> whileShown)
@@ -46,6 +49,20 @@ QString ScriptedDesktop::inputBox(const QString& prompt, const QString& title, c
     const QString answer = m_inputAnswers.front();
     m_inputAnswers.pop_front();
     return answer;
+}
+
+QString ScriptedDesktop::openFileDialog(const QString& title, const QString& filter)
+{
+    m_fileDialogs.append({title, filter});
+    if (m_fileDialogAnswers.empty()) {
+        ADD_FAILURE() << "unscripted file dialog: " << title.toStdString();
+        return {};
+    }
+    const std::optional<QString> answer = m_fileDialogAnswers.front();
+    m_fileDialogAnswers.pop_front();
+    if (!answer)
+        throw PlatformError(PlatformError::FileNamesTooLong, "Buffer too small");
+    return *answer;
 }
 
 QString ScriptedDesktop::browseForFolder(const QString& title, const QString& startFolder)

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 // A desktop whose dialogs answer from a script and record what they were asked.
 // A dialog that no answer was scripted for fails the test.
@@ -33,6 +34,10 @@ public:
     // Runs while the box is up, as a user acting during the box would.
     void answerMessageBox(int answer, std::function<void()> whileShown);
     void answerInputBox(const QString& answer) { m_inputAnswers.push_back(answer); }
+    // answer in the dialog's own form: empty, one path, or folder NUL name NUL name ...
+    void answerFileDialog(const QString& answer) { m_fileDialogAnswers.push_back(answer); }
+    // The next file dialog raises its error 20476, as for names that do not fit.
+    void overflowFileDialog() { m_fileDialogAnswers.push_back(std::nullopt); }
     // answer as the dialog gives it: a folder, or the empty text for Cancel.
     void answerFolderDialog(const QString& folder) { m_folderAnswers.push_back(folder); }
     void setRandomNumbers(std::deque<double> numbers) { m_randomNumbers = std::move(numbers); }
@@ -44,12 +49,15 @@ public:
     const QList<Asked>& inputBoxes() const { return m_inputBoxes; }
     // Title and start folder of each folder dialog shown.
     const QList<QStringList>& folderDialogs() const { return m_folderDialogs; }
+    // Title and filter of each file dialog shown.
+    const QList<QStringList>& fileDialogs() const { return m_fileDialogs; }
     const QList<QUrl>& openedUrls() const { return m_openedUrls; }
     bool programEnded() const { return m_programEnded; }
     QList<unsigned> seeds() const { return m_seeds; }
 
     int messageBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString openFileDialog(const QString& title, const QString& filter) override;
     void seedRandom(unsigned seed) override { m_seeds.append(seed); }
     double randomNumber() override;
     void openUrl(const QUrl& url) override { m_openedUrls.append(url); }
@@ -69,6 +77,8 @@ private:
     std::deque<QString> m_inputAnswers;
     std::deque<QString> m_folderAnswers;
     QList<QStringList> m_folderDialogs;
+    std::deque<std::optional<QString>> m_fileDialogAnswers;
+    QList<QStringList> m_fileDialogs;
     std::deque<double> m_randomNumbers;
     QList<Shown> m_messageBoxes;
     QList<Asked> m_inputBoxes;
