@@ -44,7 +44,10 @@ void ItemDrag::MouseMove(QPoint position)
 {
     if (!m_dragActive)
         return;
-    m_hoverItem = m_view.indexAt(position);
+    // The held button keeps the pointer's movements coming from outside the list too;
+    // only an item that is shown under the pointer counts.
+    if (m_view.viewport()->rect().contains(position))
+        m_hoverItem = m_view.indexAt(position);
     if (m_hoverItem.isValid() && m_dragItem.isValid()) {
         const int hoverPosition = m_hoverItem.row() + 1;
         if (m_items.itemText(m_dragItem.row() + 1) != m_items.itemText(hoverPosition)) {

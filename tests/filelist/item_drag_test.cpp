@@ -90,6 +90,16 @@ TEST_F(ItemDragTest, EmptySpaceChangesNothingAndTheDragGoesOnAfterwards)
     EXPECT_EQ(numbers(), QStringList({"2", "1", "3"}));
 }
 
+TEST_F(ItemDragTest, APointerOutsideTheListReachesNoItem)
+{
+    startWith(30);
+    listView()->scrollTo(m_form->fileList().index(9), QAbstractItemView::PositionAtTop);
+    press(over(11));
+    moveHeld(QPoint(over(11).x(), -4));
+    moveHeld(QPoint(over(11).x(), viewport()->height() + 4));
+    EXPECT_EQ(numbers().mid(8, 4), QStringList({"9", "10", "11", "12"}));
+}
+
 TEST_F(ItemDragTest, AnItemHoldingTheSamePathIsPassedOver)
 {
     start();
