@@ -14,6 +14,15 @@ struct FileIdentity
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+template<>
+struct std::hash<FileIdentity>
+{
+    std::size_t operator()(const FileIdentity& identity) const noexcept
+    {
+        return std::hash<std::uint64_t>()(identity.file * 1000003u ^ identity.device);
+    }
+};
+
 // The program's one way to the file system. Paths are UTF-8 text; a failing call
 // throws PlatformError unless its comment says otherwise.
 class FileSystem

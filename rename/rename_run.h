@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+class CopyBatch;
+class ErrorTrap;
+class EventPump;
+class FileSystem;
+class RenameRunView;
+
+// The run of "Start Renaming Images": a copy of every listed file, in list order, in
+// the destination folder under its new name. Each step carries the number that the
+// error report names when it fails; the run then goes on with the next step.
+class RenameRun
+{
+public:
+    RenameRun(const FileSystem& fileSystem, EventPump& pump, RenameRunView& view);
+
+    void run(ErrorTrap& trap);
+
+private:
+    void noteListedSources(CopyBatch& batch, int count);
+
+    const FileSystem& m_fileSystem;
+    EventPump& m_pump;
+    RenameRunView& m_view;
+};
+
+// "Done.", followed by the shortfall when there is one.
+std::string DoneMessage(const std::string& shortfall);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// What the rename run reads from the main window and shows on it.
+class RenameRunView
+{
+public:
+    // The window's pointer values that the run sets; the hourglass marks the window busy.
+    enum Pointer { DefaultPointer = 0, Hourglass = 11 };
+
+    virtual ~RenameRunView() = default;
+
+    virtual int itemCount() const = 0;
+    // The text of the list item at position, counted from 1.
+    virtual std::string itemText(int position) const = 0;
+    virtual std::string prefix() const = 0;
+    virtual std::string countFormat() const = 0;
+    virtual std::string destination() const = 0;
+
+    virtual void setBarText(const std::string& text) = 0;
+    virtual void setBarPosition(double percent) = 0;
+    virtual void setMousePointer(int pointer) = 0;
+    // A message box with an OK button only and no icon, under the application's title.
+    virtual void showMessage(const std::string& text) = 0;
+};

@@ -1,0 +1,488 @@
+#include "platform/error_reporter.h"
+#include "platform/error_trap.h"
+#include "platform/event_pump.h"
+#include "platform/platform_error.h"
+#include "platform/posix_file_system.h"
+#include "rename/naming_rule.h"
+#include "rename/rename_run.h"
+#include "rename/rename_run_view.h"
+#include "support/temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// The main window as a record: what the run read and everything it showed, in order.
+class RecordingView : public RenameRunView
+{
+public:
+    Texts items;
+    std::string prefixText = "Birthday";
+    std::string countFormatText = "-000";
+    std::string destinationText;
+    Texts shown;
+    Texts messages;
+    std::function<void(const std::string&)> failBarText;
+
+    int itemCount() const override { return static_cast<int>(items.size()); }
+    std::string itemText(int position) const override { return items.at(position - 1); }
+    std::string prefix() const override { return prefixText; }
+    std::string countFormat() const override { return countFormatText; }
+    std::string destination() const override { return destinationText; }
+
+    void setBarText(const std::string& text) override
+    {
+        if (failBarText)
+            failBarText(text);
+        shown.push_back("text " + text);
+    }
+    void setBarPosition(double percent) override
+    {
+        std::ostringstream text;
+        text << "bar " << percent;
+        shown.push_back(text.str());
+    }
+    void setMousePointer(int pointer) override { shown.push_back("pointer " + std::to_string(pointer)); }
+    void showMessage(const std::string& text) override
+    {
+        shown.push_back("message " + text);
+        messages.push_back(text);
+    }
+};
+
+// The window's event handling, with what a user does at the n-th moment it happens.
+class ScriptedPump : public EventPump
+{
+public:
+    int calls = 0;
+    std::function<void(int call)> atCall;
+
+    void processPendingEvents() override
+    {
+        ++calls;
+        if (atCall)
+            atCall(calls);
+    }
+};
+
+struct Report
+{
+    std::string description;
+    std::string location;
+    int step;
+};
+
+class RecordingReporter : public ErrorReporter
+{
+public:
+    std::vector<Report> reports;
+    void reportError(const std::string& description, const std::string& location, int step) override
+    {
+        reports.push_back({description, location, step});
+    }
+};
+
+// The real file system with copies that fail for chosen targets or sources, and copies
+// that pause a chosen number of times, as long ones do.
+class FaultyCopyFileSystem : public PosixFileSystem
+{
+public:
+    void failCopiesTo(const std::string& target, int number) { m_failingTargets[target] = number; }
+    void refuseReading(const std::string& source) { m_unreadable.insert(source); }
+    void pauseInEveryCopy(int pauses) { m_pauses = pauses; }
+
+    bool canRead(const std::string& path) const override
+    {
+        return !m_unreadable.contains(path) && PosixFileSystem::canRead(path);
+    }
+    FileIdentity copyOnto(const std::string& source, const std::string& target,
+                          const BetweenChunks& betweenChunks) const override
+    {
+        check(source, target);
+        for (int pause = 0; pause < m_pauses; ++pause)
+            betweenChunks();
+        return PosixFileSystem::copyOnto(source, target, betweenChunks);
+    }
+    std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
+                                    const BetweenChunks& betweenChunks) const override
+    {
+        check(source, "");
+        return PosixFileSystem::copyToTemporaryFile(source, folder, betweenChunks);
+    }
+
+private:
+    void check(const std::string& source, const std::string& target) const
+    {
+        if (m_unreadable.contains(source))
+            throw PlatformError::withNumber(PlatformError::PermissionDenied);
+        if (const auto failing = m_failingTargets.find(target); failing != m_failingTargets.end())
+            throw PlatformError::withNumber(failing->second);
+    }
+
+    std::map<std::string, int> m_failingTargets;
+    std::set<std::string> m_unreadable;
+    int m_pauses = 0;
+};
+
+// Paths as a program with its own drive would see them: "/" is the tree's root, so
+// that a root destination can be tried without writing into the real one.
+class RootedFileSystem : public PosixFileSystem
+{
+public:
+    explicit RootedFileSystem(std::string root)
+        : m_root(std::move(root))
+    {
+    }
+
+    int attributes(const std::string& path) const override { return PosixFileSystem::attributes(real(path)); }
+    bool openForQuery(const std::string& path) const override { return PosixFileSystem::openForQuery(real(path)); }
+    std::optional<FileIdentity> identity(const std::string& path) const override
+    {
+        return PosixFileSystem::identity(real(path));
+    }
+    bool canRead(const std::string& path) const override { return PosixFileSystem::canRead(real(path)); }
+    FileIdentity copyOnto(const std::string& source, const std::string& target,
+                          const BetweenChunks& betweenChunks) const override
+    {
+        return PosixFileSystem::copyOnto(real(source), real(target), betweenChunks);
+    }
+    std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
+                                    const BetweenChunks& betweenChunks) const override
+    {
+        return PosixFileSystem::copyToTemporaryFile(real(source), real(folder), betweenChunks).substr(m_root.size());
+    }
+    void moveOnto(const std::string& from, const std::string& to) const override
+    {
+        PosixFileSystem::moveOnto(real(from), real(to));
+    }
+    void removeFile(const std::string& path) const override { PosixFileSystem::removeFile(real(path)); }
+
+private:
+    std::string real(const std::string& path) const { return path.starts_with('/') ? m_root + path : path; }
+
+    std::string m_root;
+};
+
+class RenameRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_tree.createFile("Pics/IMG_0001.JPG", "first photo");
+        m_tree.createFile("Pics/IMG_0002.JPG", "second photo");
+        m_tree.createFile("Other/DSC5.jpeg", "third photo");
+        m_tree.createDir("Party");
+        m_view.items = {m_tree.path("Pics/IMG_0001.JPG"), m_tree.path("Pics/IMG_0002.JPG"),
+                        m_tree.path("Other/DSC5.jpeg")};
+        m_view.destinationText = m_tree.path("Party");
+    }
+
+    void run(const FileSystem& fileSystem)
+    {
+        ErrorTrap trap(m_reporter, "Tarvos2021/08/31", "Form1", "PushButton2_Click");
+        RenameRun(fileSystem, m_pump, m_view).run(trap);
+    }
+    void run() { run(m_fileSystem); }
+
+    std::string content(const std::string& relative) const
+    {
+        std::ifstream file(m_tree.path(relative), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    Texts names(const std::string& folder) const
+    {
+        Texts found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_tree.path(folder)))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    TempTree m_tree;
+    PosixFileSystem m_fileSystem;
+    RecordingView m_view;
+    ScriptedPump m_pump;
+    RecordingReporter m_reporter;
+};
+
+TEST_F(RenameRunTest, WritesTheWorkedExampleInListOrderAndShowsEachStep)
+{
+    run();
+
+    EXPECT_EQ(names("Party"), Texts({"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"}));
+    EXPECT_EQ(content("Party/Birthday-001.JPG"), "first photo");
+    EXPECT_EQ(content("Party/Birthday-002.JPG"), "second photo");
+    EXPECT_EQ(content("Party/Birthday-003.jpeg"), "third photo");
+    EXPECT_EQ(names("Pics"), Texts({"IMG_0001.JPG", "IMG_0002.JPG"}));
+    EXPECT_EQ(content("Other/DSC5.jpeg"), "third photo");
+    EXPECT_EQ(m_view.shown, Texts({"pointer 11", "text Processing: IMG_0001.JPG", "bar 33.3333",
+                                   "text Processing: IMG_0002.JPG", "bar 66.6667", "text Processing: DSC5.jpeg",
+                                   "bar 100", "pointer 0", "bar 0", "text Progress Bar", "message Done."}));
+    EXPECT_EQ(m_pump.calls, 3);
+    EXPECT_TRUE(m_reporter.reports.empty());
+}
+
+TEST_F(RenameRunTest, EventsAreHandledAfterTheBarTextAndBeforeTheCopy)
+{
+    Texts seen;
+    m_pump.atCall = [&](int) {
+        seen.push_back(m_view.shown.back() + " | " + std::to_string(names("Party").size()) + " copied");
+    };
+    run();
+    EXPECT_EQ(seen, Texts({"text Processing: IMG_0001.JPG | 0 copied", "text Processing: IMG_0002.JPG | 1 copied",
+                           "text Processing: DSC5.jpeg | 2 copied"}));
+}
+
+struct DestinationCase
+{
+    const char* name;
+    const char* typed;
+};
+
+void PrintTo(const DestinationCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RenameRunDestinationTest : public RenameRunTest, public ::testing::WithParamInterface<DestinationCase>
+{
+};
+
+TEST_P(RenameRunDestinationTest, GivesTheSameTargets)
+{
+    m_view.destinationText = m_tree.path(GetParam().typed);
+    run();
+    EXPECT_EQ(names("Party"), Texts({"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"}));
+    EXPECT_EQ(m_view.messages, Texts({"Done."}));
+}
+
+const DestinationCase DestinationCases[] = {
+    {"without_trailing_separator", "Party"},
+    {"with_trailing_separator", "Party/"},
+};
+INSTANTIATE_TEST_SUITE_P(Typed, RenameRunDestinationTest, ::testing::ValuesIn(DestinationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenameRunTest, ARootDestinationPutsTheCopiesStraightIntoTheRoot)
+{
+    const RootedFileSystem drive(m_tree.root());
+    m_view.items = {"/Pics/IMG_0001.JPG", "/Pics/IMG_0002.JPG", "/Other/DSC5.jpeg"};
+    m_view.destinationText = "/";
+    run(drive);
+    EXPECT_EQ(content("Birthday-001.JPG"), "first photo");
+    EXPECT_EQ(content("Birthday-002.JPG"), "second photo");
+    EXPECT_EQ(content("Birthday-003.jpeg"), "third photo");
+    EXPECT_EQ(m_view.messages, Texts({"Done."}));
+}
+
+TEST_F(RenameRunTest, AnEmptyListIsRefusedBeforeAMissingFolder)
+{
+    m_view.items.clear();
+    m_view.destinationText = m_tree.path("gone");
+    run();
+    EXPECT_EQ(m_view.shown, Texts({"message No files added."}));
+}
+
+struct MissingFolderCase
+{
+    const char* name;
+    const char* typed;
+};
+
+void PrintTo(const MissingFolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RenameRunMissingFolderTest : public RenameRunTest, public ::testing::WithParamInterface<MissingFolderCase>
+{
+};
+
+TEST_P(RenameRunMissingFolderTest, IsRefusedAndNothingElseChanges)
+{
+    m_view.destinationText = std::string(GetParam().typed).empty() ? "" : m_tree.path(GetParam().typed);
+    run();
+    EXPECT_EQ(m_view.shown, Texts({"message Folder does not exist. Please select another folder."}));
+    EXPECT_EQ(m_pump.calls, 0);
+}
+
+const MissingFolderCase MissingFolderCases[] = {
+    {"missing", "gone"},
+    {"a_file", "Pics/IMG_0001.JPG"},
+    {"empty", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Destination, RenameRunMissingFolderTest, ::testing::ValuesIn(MissingFolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenameRunTest, ASecondRunReplacesTheCopiesWithIdenticalOnes)
+{
+    run();
+    std::filesystem::resize_file(m_tree.path("Party/Birthday-002.JPG"), 0);
+    run();
+    EXPECT_EQ(names("Party"), Texts({"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"}));
+    EXPECT_EQ(content("Party/Birthday-002.JPG"), "second photo");
+    EXPECT_EQ(m_view.messages, Texts({"Done.", "Done."}));
+}
+
+TEST_F(RenameRunTest, BoxesAreReadAgainForEveryFile)
+{
+    m_tree.createDir("Later");
+    m_pump.atCall = [&](int call) {
+        if (call == 2) {
+            m_view.prefixText = "Party";
+            m_view.countFormatText = "00";
+        }
+        if (call == 3)
+            m_view.destinationText = m_tree.path("Later");
+    };
+    run();
+    EXPECT_EQ(names("Party"), Texts({"Birthday-001.JPG", "Party02.JPG"}));
+    EXPECT_EQ(names("Later"), Texts({"Party03.jpeg"}));
+}
+
+TEST_F(RenameRunTest, LongCopiesHandleEventsBetweenTheirParts)
+{
+    FaultyCopyFileSystem fileSystem;
+    fileSystem.pauseInEveryCopy(2);
+    run(fileSystem);
+    EXPECT_EQ(m_pump.calls, 3 + 3 * 2);
+    EXPECT_EQ(names("Party").size(), 3u);
+}
+
+TEST_F(RenameRunTest, AFailingStepIsReportedWithItsLabelAndTheRunGoesOn)
+{
+    m_view.failBarText = [](const std::string& text) {
+        if (text == "Processing: IMG_0002.JPG")
+            throw PlatformError::withNumber(PlatformError::InvalidArgument);
+    };
+    run();
+    ASSERT_EQ(m_reporter.reports.size(), 1u);
+    EXPECT_EQ(m_reporter.reports[0].description, "Invalid procedure call or argument");
+    EXPECT_EQ(m_reporter.reports[0].location, "in Tarvos2021/08/31.Form1.PushButton2_Click ");
+    EXPECT_EQ(m_reporter.reports[0].step, 110);
+    EXPECT_EQ(names("Party").size(), 3u);
+    EXPECT_EQ(m_view.messages, Texts({"Done."}));
+}
+
+// --- no photo is ever lost ---
+
+TEST_F(RenameRunTest, ATargetThatIsItsOwnSourceIsLeftAsItIs)
+{
+    m_tree.createFile("Pics/scan", "scan without extension");
+    m_tree.createLink("Link", m_tree.path("Pics"));
+    m_view.items = {m_tree.path("Pics/scan")};
+    m_view.destinationText = m_tree.path("Link");
+    run();
+    m_view.destinationText = m_tree.path("Pics");
+    run();
+    EXPECT_EQ(content("Pics/scan"), "scan without extension");
+    EXPECT_EQ(names("Pics"), Texts({"IMG_0001.JPG", "IMG_0002.JPG", "scan"}));
+    EXPECT_EQ(m_view.messages, Texts({"Done.", "Done."}));
+}
+
+TEST_F(RenameRunTest, AReversedListRenamedInItsOwnFolderKeepsBothPhotos)
+{
+    m_tree.createFile("Album/Birthday-001.JPG", "photo one");
+    m_tree.createFile("Album/Birthday-002.JPG", "photo two");
+    m_view.items = {m_tree.path("Album/Birthday-002.JPG"), m_tree.path("Album/Birthday-001.JPG")};
+    m_view.destinationText = m_tree.path("Album");
+    run();
+    EXPECT_EQ(content("Album/Birthday-001.JPG"), "photo two");
+    EXPECT_EQ(content("Album/Birthday-002.JPG"), "photo one");
+    EXPECT_EQ(names("Album"), Texts({"Birthday-001.JPG", "Birthday-002.JPG"}));
+    EXPECT_EQ(m_view.messages, Texts({"Done."}));
+}
+
+TEST_F(RenameRunTest, AShiftedListRenamedInItsOwnFolderKeepsEveryPhoto)
+{
+    m_tree.createFile("Album/Birthday-001.JPG", "photo one");
+    m_tree.createFile("Album/Birthday-002.JPG", "photo two");
+    m_tree.createFile("Album/Birthday-003.JPG", "photo three");
+    m_view.items = {m_tree.path("Album/Birthday-003.JPG"), m_tree.path("Album/Birthday-001.JPG"),
+                    m_tree.path("Album/Birthday-002.JPG")};
+    m_view.destinationText = m_tree.path("Album");
+    run();
+    EXPECT_EQ(content("Album/Birthday-001.JPG"), "photo three");
+    EXPECT_EQ(content("Album/Birthday-002.JPG"), "photo one");
+    EXPECT_EQ(content("Album/Birthday-003.JPG"), "photo two");
+    EXPECT_EQ(names("Album"), Texts({"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.JPG"}));
+}
+
+TEST_F(RenameRunTest, ASourceWithoutAnyOtherCopyIsNeverReplaced)
+{
+    m_tree.createFile("Album/scan", "the album's scan");
+    m_tree.createFile("Other/scan", "another scan");
+    m_view.items = {m_tree.path("Album/scan"), m_tree.path("Other/scan")};
+    m_view.destinationText = m_tree.path("Album");
+    run();
+    EXPECT_EQ(content("Album/scan"), "the album's scan");
+    EXPECT_EQ(names("Album"), Texts({"scan"}));
+    EXPECT_EQ(m_view.messages, Texts({"Done.\n\n1 of 2 files copied. Not copied:\n" + m_tree.path("Other/scan")
+                                      + ": its new name " + m_tree.path("Album/scan")
+                                      + " is a listed photo that has no other copy"}));
+}
+
+// --- what did not go well is said so ---
+
+TEST_F(RenameRunTest, ItemsWithoutACopyAreNamedWithTheReason)
+{
+    FaultyCopyFileSystem fileSystem;
+    m_tree.createFile("Pics/IMG_0003.JPG", "fourth photo");
+    m_tree.createFile("Pics/IMG_0004.JPG", "fifth photo");
+    m_tree.createFile("Party/Birthday-004.JPG", "an earlier run's copy");
+    m_view.items.push_back(m_tree.path("Pics/IMG_0003.JPG"));
+    m_view.items.push_back(m_tree.path("Pics/IMG_0004.JPG"));
+    m_view.items.push_back(m_tree.path("Pics/IMG_0005.JPG"));
+    fileSystem.failCopiesTo(m_tree.path("Party/Birthday-002.JPG"), PlatformError::PermissionDenied);
+    fileSystem.refuseReading(m_tree.path("Other/DSC5.jpeg"));
+    fileSystem.failCopiesTo(m_tree.path("Party/Birthday-004.JPG"), PlatformError::DiskFull);
+
+    run(fileSystem);
+
+    EXPECT_EQ(names("Party"), Texts({"Birthday-001.JPG", "Birthday-004.JPG", "Birthday-005.JPG"}));
+    EXPECT_EQ(content("Party/Birthday-004.JPG"), "an earlier run's copy");
+    EXPECT_EQ(m_view.messages,
+              Texts({"Done.\n\n2 of 6 files copied. Not copied:\n"
+                     + m_tree.path("Pics/IMG_0002.JPG") + ": the destination folder is not writable\n"
+                     + m_tree.path("Other/DSC5.jpeg") + ": the file cannot be read\n"
+                     + m_tree.path("Pics/IMG_0003.JPG") + ": the disk is full\n"
+                     + m_tree.path("Pics/IMG_0005.JPG") + ": the file is missing"}));
+    EXPECT_EQ(m_view.shown.back().substr(0, 13), "message Done.");
+    EXPECT_TRUE(m_reporter.reports.empty());
+}
+
+TEST_F(RenameRunTest, ItemsSharingANameLeaveTheLastCopyAndSaySo)
+{
+    m_view.countFormatText = "-x-";
+    run();
+    EXPECT_EQ(names("Party"), Texts({"Birthday-x-.JPG", "Birthday-x-.jpeg"}));
+    EXPECT_EQ(content("Party/Birthday-x-.JPG"), "second photo");
+    EXPECT_EQ(m_view.messages, Texts({"Done.\n\n2 of 3 files copied. Not copied:\n" + m_tree.path("Pics/IMG_0001.JPG")
+                                      + ": its copy was replaced by that of " + m_tree.path("Pics/IMG_0002.JPG")
+                                      + ", which got the same name"}));
+}
+
+TEST_F(RenameRunTest, TheMessageNamesTenItemsAndCountsTheRest)
+{
+    m_view.items.assign(14, m_tree.path("Pics/gone.jpg"));
+    run();
+    ASSERT_EQ(m_view.messages.size(), 1u);
+    const std::string& message = m_view.messages[0];
+    EXPECT_EQ(message.substr(0, 42), "Done.\n\n0 of 14 files copied. Not copied:\n" + m_tree.path("").substr(0, 1));
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 2 + 10 + 1);
+    EXPECT_TRUE(message.ends_with("\n... and 4 more."));
+}
+
+} // namespace
