@@ -13,8 +13,10 @@
 #include "platform/path_style.h"
 #include "platform/platform_error.h"
 #include "rename/naming_rule.h"
+#include "rename/rename_run.h"
 #include "shell/app_title.h"
 #include "shell/cursor_file.h"
+#include "shell/form1_run_view.h"
 #include "shell/settings_store.h"
 
 #include <QApplication>
@@ -99,6 +101,7 @@ void Form1::connectHandlers()
     connect(m_controls.ListView1, &FileListView::filesDropped, this, &Form1::ListView1_OLEDragDrop,
             Qt::QueuedConnection);
     connect(m_controls.PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(m_controls.PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
     connect(m_controls.PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
     connect(m_controls.PushButton6, &QPushButton::clicked, this, &Form1::PushButton6_Click);
     connect(m_controls.PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
@@ -281,6 +284,15 @@ void Form1::PushButton1_Click()
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton1_Click");
     if (trap.test(100, [&] { return !isBusy(); }))
         trap.step(102, [&] { m_controls.items->clear(); });
+}
+
+// --- rename run ---
+
+void Form1::PushButton2_Click()
+{
+    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton2_Click");
+    Form1RunView view(*this, m_controls, m_services.desktop);
+    RenameRun(m_services.fileSystem, *this, view).run(trap);
 }
 
 // --- adding files ---

@@ -72,6 +72,7 @@ private:
     void ListView1_DblClick();
     void removeSelectedItem();
     void PushButton1_Click();
+    void PushButton2_Click();
     void PushButton3_Click();
     void addFolderTree(ErrorTrap& trap, const QString& folder, const QString& extension);
     void PushButton6_Click();
