@@ -1,6 +1,9 @@
 #include "folders/path_rules.h"
+#include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -55,5 +58,63 @@ TEST(CleanPath, DestinationWithAndWithoutTrailingSeparatorGiveTheSameTarget)
     EXPECT_EQ(CleanPath(std::string("/srv/party/") + "/" + "a.jpg", Posix),
               CleanPath(std::string("/srv/party") + "/" + "a.jpg", Posix));
 }
+
+// Paths of a small tree: "" stays the empty text and a path starting with "/" is taken
+// as it stands; anything else lies inside the tree.
+struct FileTestCase
+{
+    const char* name;
+    const char* path;
+    bool isFile;
+    bool isFolder;
+};
+
+void PrintTo(const FileTestCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FileTestsTest : public ::testing::TestWithParam<FileTestCase>
+{
+protected:
+    void SetUp() override
+    {
+        m_tree.createFile("Pics/IMG_0001.JPG", "photo");
+        m_tree.createFile("Pics/open.jpg", "photo being edited");
+        m_tree.createLink("Pics/link.jpg", m_tree.path("Pics/IMG_0001.JPG"));
+        m_tree.createLink("Folder link", m_tree.path("Pics"));
+    }
+
+    std::string path() const
+    {
+        const std::string relative = GetParam().path;
+        return relative.empty() || relative.front() == '/' ? relative : m_tree.path(relative);
+    }
+
+    TempTree m_tree;
+};
+
+TEST_P(FileTestsTest, TellFilesFromFoldersWithoutAnyMessage)
+{
+    std::fstream openElsewhere(m_tree.path("Pics/open.jpg"), std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(openElsewhere.is_open());
+    EXPECT_EQ(IsFile(path()), GetParam().isFile);
+    EXPECT_EQ(IsFolder(path()), GetParam().isFolder);
+}
+
+const FileTestCase FileTestCases[] = {
+    {"file", "Pics/IMG_0001.JPG", true, false},
+    {"file_open_for_reading_and_writing_elsewhere", "Pics/open.jpg", true, false},
+    {"link_to_a_file", "Pics/link.jpg", true, false},
+    {"folder", "Pics", false, true},
+    {"folder_with_trailing_separator", "Pics/", false, true},
+    {"link_to_a_folder", "Folder link", false, true},
+    {"root_folder", "/", false, true},
+    {"missing_file", "Pics/gone.jpg", false, false},
+    {"missing_folder", "gone/", false, false},
+    {"empty", "", false, false},
+};
+INSTANTIATE_TEST_SUITE_P(Tree, FileTestsTest, ::testing::ValuesIn(FileTestCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

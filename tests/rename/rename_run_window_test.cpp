@@ -1,0 +1,194 @@
+#include "filelist/file_list.h"
+#include "filelist/file_list_view.h"
+#include "support/form1_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QProgressBar>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Calls back at every round of event handling: it posts itself an event and, when that
+// is delivered, posts the next one, which waits for the following round.
+class EventRounds : public QObject
+{
+public:
+    explicit EventRounds(std::function<void(int round)> atRound)
+        : m_atRound(std::move(atRound))
+    {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+
+protected:
+    void customEvent(QEvent*) override
+    {
+        m_atRound(++m_round);
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+
+private:
+    std::function<void(int)> m_atRound;
+    int m_round = 0;
+};
+
+class RenameRunWindowTest : public Form1Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        ASSERT_TRUE(m_files.isValid());
+        write("Pics/IMG_0001.JPG", "first photo");
+        write("Pics/IMG_0002.JPG", "second photo");
+        write("Other/DSC5.jpeg", "third photo");
+        QDir(m_files.path()).mkpath("Party");
+    }
+
+    Form1& startWithTheExample()
+    {
+        Form1& form = start();
+        box("Text3")->setText(path("Party"));
+        addItems({path("Pics/IMG_0001.JPG"), path("Pics/IMG_0002.JPG"), path("Other/DSC5.jpeg")});
+        return form;
+    }
+
+    QString path(const QString& relative) const { return m_files.filePath(relative); }
+
+    void write(const QString& relative, const QByteArray& content) const
+    {
+        QDir(m_files.path()).mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QByteArray content(const QString& relative) const
+    {
+        QFile file(path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QStringList names(const QString& folder) const
+    {
+        return QDir(path(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QProgressBar* bar() const { return control<QProgressBar>("ProgressBar1"); }
+
+    QTemporaryDir m_files;
+};
+
+TEST_F(RenameRunWindowTest, TheWorkedExampleShowsEachFileOnTheBarAndEndsWithDone)
+{
+    Form1& form = startWithTheExample();
+    QStringList barTexts;
+    QList<int> pointers;
+    QList<int> barValues;
+    QObject::connect(bar(), &QProgressBar::valueChanged, [&](int value) { barValues.append(value); });
+    EventRounds rounds([&](int) {
+        barTexts.append(bar()->format());
+        pointers.append(form.MousePointer());
+    });
+    QString barAtDone;
+    int pointerAtDone = -1;
+    m_desktop.answerMessageBox(Desktop::Ok, [&] {
+        barAtDone = bar()->format() + " " + QString::number(bar()->value());
+        pointerAtDone = form.MousePointer();
+    });
+
+    button("PushButton2")->click();
+
+    EXPECT_EQ(barTexts, QStringList({"Processing: IMG_0001.JPG", "Processing: IMG_0002.JPG", "Processing: DSC5.jpeg"}));
+    EXPECT_EQ(pointers, QList<int>({Form1::Hourglass, Form1::Hourglass, Form1::Hourglass}));
+    EXPECT_EQ(barValues, QList<int>({33, 67, 100, 0}));
+    EXPECT_EQ(barAtDone, "Progress Bar 0");
+    EXPECT_EQ(pointerAtDone, Form1::DefaultPointer);
+    ASSERT_EQ(m_desktop.messageBoxes().size(), 1);
+    EXPECT_EQ(m_desktop.messageBoxes()[0].text, "Done.");
+    EXPECT_EQ(m_desktop.messageBoxes()[0].style, Desktop::OkOnly);
+    EXPECT_EQ(m_desktop.messageBoxes()[0].title, form.appTitle());
+    EXPECT_EQ(names("Party"), QStringList({"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"}));
+    EXPECT_EQ(content("Party/Birthday-001.JPG"), "first photo");
+    EXPECT_EQ(content("Party/Birthday-003.jpeg"), "third photo");
+    EXPECT_EQ(listedItems(), QStringList({path("Pics/IMG_0001.JPG"), path("Pics/IMG_0002.JPG"), path("Other/DSC5.jpeg")}));
+    EXPECT_EQ(names("Pics"), QStringList({"IMG_0001.JPG", "IMG_0002.JPG"}));
+}
+
+TEST_F(RenameRunWindowTest, AnEmptyListIsRefusedFirstThenAMissingFolder)
+{
+    Form1& form = start();
+    box("Text3")->setText(path("gone"));
+    m_desktop.answerMessageBox(Desktop::Ok);
+    button("PushButton2")->click();
+    addItems({path("Pics/IMG_0001.JPG")});
+    m_desktop.answerMessageBox(Desktop::Ok);
+    button("PushButton2")->click();
+
+    EXPECT_EQ(m_desktop.messageTexts(),
+              QStringList({"No files added.", "Folder does not exist. Please select another folder."}));
+    for (const auto& shown : m_desktop.messageBoxes()) {
+        EXPECT_EQ(shown.style, Desktop::OkOnly);
+        EXPECT_EQ(shown.title, form.appTitle());
+    }
+    EXPECT_EQ(bar()->format(), "Progress Bar");
+    EXPECT_EQ(form.MousePointer(), Form1::DefaultPointer);
+}
+
+TEST_F(RenameRunWindowTest, RemovalActionsLeaveTheListAloneDuringARun)
+{
+    startWithTheExample();
+    const QStringList listed = listedItems();
+    QStringList duringRun;
+    EventRounds rounds([&](int round) {
+        if (round != 1)
+            return;
+        listView()->selectPosition(1);
+        QTest::keyClick(listView(), Qt::Key_Delete);
+        QTest::mouseDClick(listView()->viewport(), Qt::LeftButton, {},
+                           listView()->visualRect(listView()->model()->index(0, 0)).center());
+        button("PushButton1")->click();
+        duringRun = listedItems();
+    });
+    m_desktop.answerMessageBox(Desktop::Ok);
+
+    button("PushButton2")->click();
+
+    EXPECT_EQ(duringRun, listed);
+    EXPECT_EQ(listedItems(), listed);
+    EXPECT_EQ(names("Party"), QStringList({"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"}));
+}
+
+TEST_F(RenameRunWindowTest, APrefixTypedDuringTheRunNamesTheFilesStillToCome)
+{
+    startWithTheExample();
+    EventRounds rounds([&](int round) {
+        if (round == 2)
+            box("Text1")->setText("Party");
+    });
+    m_desktop.answerMessageBox(Desktop::Ok);
+
+    button("PushButton2")->click();
+
+    EXPECT_EQ(names("Party"), QStringList({"Birthday-001.JPG", "Party-002.JPG", "Party-003.jpeg"}));
+    EXPECT_EQ(storedSetting("Text1"), "Party");
+}
+
+TEST_F(RenameRunWindowTest, DoneSaysWhichFilesGotNoCopy)
+{
+    startWithTheExample();
+    QFile::remove(path("Pics/IMG_0002.JPG"));
+    m_desktop.answerMessageBox(Desktop::Ok);
+
+    button("PushButton2")->click();
+
+    EXPECT_EQ(m_desktop.messageTexts(), QStringList({"Done.\n\n2 of 3 files copied. Not copied:\n"
+                                                     + path("Pics/IMG_0002.JPG") + ": the file is missing"}));
+    EXPECT_EQ(names("Party"), QStringList({"Birthday-001.JPG", "Birthday-003.jpeg"}));
+}
+
+} // namespace
