@@ -38,8 +38,10 @@ void AddFolderFiles(const std::string& entry, const std::string& pattern, const 
         if (name.starts_with('~'))
             continue;
         const std::string path = folder + Separator() + name;
+        // ListFiles has just kept only names that open for queries; the attribute value
+        // is the one test left.
         try {
-            if (Test(trap, 128, [&] { return IsFile(path, fileSystem) && fileSystem.attributes(path) != HiddenArchiveOnly; }))
+            if (Test(trap, 128, [&] { return fileSystem.attributes(path) != HiddenArchiveOnly; }))
                 files.push_back(CleanPath(path));
         } catch (const std::exception&) {
             // Without a trap a file that cannot be tested is left out.

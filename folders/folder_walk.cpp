@@ -91,7 +91,7 @@ public:
 private:
     // True when folder stays in the list.
     bool collectSubFolders(const std::string& folder, std::vector<std::string>& found);
-    void appendAccepted(const std::vector<std::string>& found, std::vector<std::string>& folders);
+    void appendAccepted(const std::vector<std::string>& found, size_t ownLevel, std::vector<std::string>& folders);
 
     const WalkServices& m_services;
     ErrorTrap m_trap;
@@ -118,9 +118,10 @@ void FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
         else
             RemoveFirst(folders, folder);
     }
+    const size_t ownLevel = found.size();
     if (recurse && !found.empty())
         m_trap.step(150, [&] { extend(found, true); });
-    appendAccepted(found, folders);
+    appendAccepted(found, ownLevel, folders);
 }
 
 bool FolderWalk::collectSubFolders(const std::string& folder, std::vector<std::string>& found)
@@ -139,9 +140,17 @@ bool FolderWalk::collectSubFolders(const std::string& folder, std::vector<std::s
     return true;
 }
 
-void FolderWalk::appendAccepted(const std::vector<std::string>& found, std::vector<std::string>& folders)
+// The deeper levels that the recursion added behind this level's own sub-folders have
+// passed these same tests a moment ago, one level down: they are taken as they are
+// rather than read from disk once more for every level above them.
+void FolderWalk::appendAccepted(const std::vector<std::string>& found, size_t ownLevel, std::vector<std::string>& folders)
 {
-    for (const std::string& folder : found) {
+    for (size_t at = 0; at < found.size(); ++at) {
+        const std::string& folder = found[at];
+        if (at >= ownLevel) {
+            m_trap.step(160, [&] { folders.push_back(folder); });
+            continue;
+        }
         if (!IsFolder(folder, m_services.fileSystem))
             continue;
         m_trap.step(156, [&] { m_services.events.processPendingEvents(); });

@@ -122,15 +122,10 @@ int PosixFileSystem::attributes(const std::string& path) const
 
 bool PosixFileSystem::openForQuery(const std::string& path) const
 {
-    if (path.empty())
-        return false;
-    const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    // Opening for queries needs the same rights as stat (search on the folders, none on
+    // the file itself), so one stat answers it without opening and closing a handle.
     struct stat info {};
-    const bool isFile = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-    close(fd);
-    return isFile;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool PosixFileSystem::modificationTimeReadable(const std::string& path) const

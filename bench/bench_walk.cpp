@@ -1,0 +1,151 @@
+// Times "Add All Image File(s) In Folder" on a tree of 100,000 files in 5,000 folders
+// against `find DIR -type f` on the same tree, both with a warm cache.
+
+#include "filelist/file_list.h"
+#include "platform/desktop.h"
+#include "platform/file_system.h"
+#include "shell/form1.h"
+#include "shell/settings_store.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+constexpr int TopFolders = 8;
+constexpr int SecondLevel = 24;
+constexpr int ThirdLevel = 25;
+constexpr int FilesPerFolder = 20;
+
+// Answers the extension prompt with "*" and the folder dialog with the tree.
+class BenchDesktop : public Desktop
+{
+public:
+    explicit BenchDesktop(QString tree)
+        : m_tree(std::move(tree))
+    {
+    }
+
+    int messageBox(const QString& text, int, const QString&) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return Ok;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return QStringLiteral("*"); }
+    QString openFileDialog(const QString&, const QString&) override { return QString(); }
+    QString browseForFolder(const QString&, const QString&) override { return m_tree; }
+    void seedRandom(unsigned) override {}
+    double randomNumber() override { return 0.5; }
+    void openUrl(const QUrl&) override {}
+    QPoint cursorPos() override { return {}; }
+    QString desktopFolder() override { return QString(); }
+    void endProgram() override {}
+
+private:
+    QString m_tree;
+};
+
+void WriteFiles(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    for (int file = 1; file <= FilesPerFolder; ++file) {
+        char name[32];
+        std::snprintf(name, sizeof name, "IMG_%04d.JPG", file);
+        std::ofstream(folder / name) << "x";
+    }
+}
+
+// 8 + 192 + 4,800 folders below the root, each with 20 files.
+void BuildTree(const std::filesystem::path& root)
+{
+    for (int a = 0; a < TopFolders; ++a) {
+        const auto top = root / ("Album " + std::to_string(a));
+        WriteFiles(top);
+        for (int b = 0; b < SecondLevel; ++b) {
+            const auto second = top / ("Event " + std::to_string(b));
+            WriteFiles(second);
+            for (int c = 0; c < ThirdLevel; ++c)
+                WriteFiles(second / ("Roll " + std::to_string(c)));
+        }
+    }
+}
+
+double FindSeconds(const QString& tree)
+{
+    const std::string command = "find '" + tree.toStdString() + "' -type f > /dev/null";
+    QElapsedTimer timer;
+    timer.start();
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "find failed\n");
+    return timer.nsecsElapsed() / 1e9;
+}
+
+struct AddAllTimes
+{
+    double total;
+    double listFill;
+    int items;
+};
+
+AddAllTimes TimeAddAll(const QString& tree, const QString& programFolder)
+{
+    BenchDesktop desktop(tree);
+    SettingsStore settings;
+    Form1 form(Form1Services{desktop, settings, FileSystem::native(), programFolder, QString()});
+    form.show();
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    qint64 fillStart = 0;
+    QObject::connect(&form.fileList(), &QAbstractItemModel::rowsAboutToBeInserted, [&] { fillStart = timer.nsecsElapsed(); });
+    auto* button = form.findChild<QPushButton*>(QStringLiteral("PushButton3"));
+    timer.start();
+    button->click();
+    // The list has taken the items once the window has laid them out and painted.
+    QApplication::processEvents();
+    const qint64 end = timer.nsecsElapsed();
+    return {end / 1e9, (end - fillStart) / 1e9, form.fileList().count()};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir work;
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    const QString tree = work.filePath(QStringLiteral("Photos"));
+    const QString programFolder = work.filePath(QStringLiteral("program"));
+    std::filesystem::create_directories(programFolder.toStdString());
+
+    std::printf("building %d files in %d folders ...\n", (TopFolders + TopFolders * SecondLevel + TopFolders * SecondLevel * ThirdLevel) * FilesPerFolder,
+                TopFolders + TopFolders * SecondLevel + TopFolders * SecondLevel * ThirdLevel);
+    BuildTree(tree.toStdString());
+
+    // Warm the cache for both, then keep the better of two runs each.
+    FindSeconds(tree);
+    TimeAddAll(tree, programFolder);
+    const double find = std::min(FindSeconds(tree), FindSeconds(tree));
+    AddAllTimes best = TimeAddAll(tree, programFolder);
+    const AddAllTimes second = TimeAddAll(tree, programFolder);
+    if (second.total < best.total)
+        best = second;
+
+    std::printf("find -type f:            %.3f s\n", find);
+    std::printf("Tarvos Add All:          %.3f s  (%d items)\n", best.total, best.items);
+    std::printf("list taking the items:   %.3f s\n", best.listFill);
+    std::printf("ratio=%.2f\n", best.total / find);
+    return 0;
+}
