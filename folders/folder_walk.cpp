@@ -86,7 +86,8 @@ public:
     {
     }
 
-    void extend(std::vector<std::string>& folders, bool recurse);
+    // Gives how many of the given folders are left in the list, ahead of those it added.
+    size_t extend(std::vector<std::string>& folders, bool recurse);
 
 private:
     // True when folder stays in the list.
@@ -98,7 +99,7 @@ private:
     FolderLoopGuard m_loopGuard;
 };
 
-void FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
+size_t FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
 {
     const FileSystem& fileSystem = m_services.fileSystem;
     std::vector<std::string> found;
@@ -118,10 +119,12 @@ void FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
         else
             RemoveFirst(folders, folder);
     }
-    const size_t ownLevel = found.size();
+    const size_t given = folders.size();
+    size_t ownLevel = found.size();
     if (recurse && !found.empty())
-        m_trap.step(150, [&] { extend(found, true); });
+        m_trap.step(150, [&] { ownLevel = extend(found, true); });
     appendAccepted(found, ownLevel, folders);
+    return given;
 }
 
 bool FolderWalk::collectSubFolders(const std::string& folder, std::vector<std::string>& found)
