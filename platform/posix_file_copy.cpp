@@ -2,6 +2,7 @@
 
 #include "platform/platform_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,11 +23,11 @@ using Clock = std::chrono::steady_clock;
 
 // One part of a long copy should take between these times, so that the caller hears
 // from it several times a tenth of a second, even from a slow card or share.
-constexpr auto QuickChunk = std::chrono::milliseconds(10);
-constexpr auto SlowChunk = std::chrono::milliseconds(40);
+constexpr auto QuickChunk = std::chrono::milliseconds(5);
+constexpr auto SlowChunk = std::chrono::milliseconds(20);
 constexpr size_t SmallestChunk = 256 * 1024;
-constexpr size_t FirstChunk = 4 * 1024 * 1024;
-constexpr size_t LargestChunk = 64 * 1024 * 1024;
+constexpr size_t FirstChunk = 1024 * 1024;
+constexpr size_t LargestChunk = 8 * 1024 * 1024;
 constexpr size_t BufferSize = 1024 * 1024;
 
 [[noreturn]] void ThrowErrno(int error)
@@ -129,7 +130,7 @@ size_t NextChunk(size_t chunk, Clock::duration took)
     if (took < QuickChunk && chunk < LargestChunk)
         return chunk * 2;
     if (took > SlowChunk && chunk > SmallestChunk)
-        return chunk / 2;
+        return std::max(chunk / 4, SmallestChunk);
     return chunk;
 }
 
@@ -164,6 +165,10 @@ bool CopyInKernel(int source, int target, off_t& copied, const struct stat& info
         if (done == 0)
             return true;
         copied += done;
+        // A file is whole at the size it had when opened: asking for its end once more
+        // would cost every small photo a call.
+        if (S_ISREG(info.st_mode) && copied >= info.st_size)
+            return true;
         chunk = NextChunk(chunk, Clock::now() - start);
         if (copied < info.st_size)
             betweenChunks();

@@ -24,12 +24,30 @@ CopyBatch::CopyBatch(const FileSystem& fileSystem, EventPump& pump)
 {
 }
 
-void CopyBatch::noteListedSource(const std::string& source)
+void CopyBatch::noteListedSources(const std::vector<std::string>& sources)
 {
-    if (const auto identity = m_fileSystem.identity(CleanPath(source))) {
-        m_listedSources.insert(*identity);
-        ++m_sourcesToCome[*identity];
+    m_noted.reserve(sources.size());
+    m_items.reserve(sources.size());
+    m_listedSources.reserve(sources.size());
+    m_sourcesToCome.reserve(sources.size());
+    for (const std::string& source : sources) {
+        NotedSource& noted = m_noted.emplace_back(NotedSource{CleanPath(source), std::nullopt});
+        noted.identity = m_fileSystem.identity(noted.path);
+        if (noted.identity) {
+            m_listedSources.insert(*noted.identity);
+            ++m_sourcesToCome[*noted.identity];
+        }
     }
+}
+
+// The identity noted for this item when the run began, unless its text has changed
+// since, as a reorder during the run would.
+std::optional<FileIdentity> CopyBatch::sourceIdentity(const std::string& source) const
+{
+    const std::size_t index = m_items.size() - 1;
+    if (index < m_noted.size() && m_noted[index].path == source)
+        return m_noted[index].identity;
+    return m_fileSystem.identity(source);
 }
 
 void CopyBatch::CopyIfPossible(const std::string& source, const std::string& target)
@@ -43,7 +61,7 @@ void CopyBatch::CopyIfPossible(const std::string& source, const std::string& tar
 
     item.source = CleanPath(source);
     item.target = CleanPath(target);
-    item.sourceIdentity = m_fileSystem.identity(item.source);
+    item.sourceIdentity = sourceIdentity(item.source);
     if (item.sourceIdentity) {
         m_listedSources.insert(*item.sourceIdentity);
         if (auto toCome = m_sourcesToCome.find(*item.sourceIdentity); toCome != m_sourcesToCome.end() && toCome->second > 0)

@@ -21,8 +21,8 @@ class CopyBatch
 public:
     CopyBatch(const FileSystem& fileSystem, EventPump& pump);
 
-    // Every source of the run is noted before the first copy.
-    void noteListedSource(const std::string& source);
+    // Every source of the run is noted, in list order, before the first copy.
+    void noteListedSources(const std::vector<std::string>& sources);
 
     // Copies source to target when source is a file and target's folder exists.
     void CopyIfPossible(const std::string& source, const std::string& target);
@@ -66,8 +66,17 @@ private:
     std::string takenReason(const std::string& target) const;
     FileSystem::BetweenChunks pause() const;
 
+    struct NotedSource
+    {
+        std::string path;
+        std::optional<FileIdentity> identity;
+    };
+
+    std::optional<FileIdentity> sourceIdentity(const std::string& source) const;
+
     const FileSystem& m_fileSystem;
     EventPump& m_pump;
+    std::vector<NotedSource> m_noted;
     std::vector<Item> m_items;
     std::unordered_set<FileIdentity> m_listedSources;
     std::unordered_map<FileIdentity, int> m_sourcesToCome;

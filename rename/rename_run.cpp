@@ -72,6 +72,9 @@ void RenameRun::run(ErrorTrap& trap)
 
 void RenameRun::noteListedSources(CopyBatch& batch, int count)
 {
+    std::vector<std::string> sources;
+    sources.reserve(static_cast<std::size_t>(count));
     for (int position = 1; position <= count; ++position)
-        batch.noteListedSource(m_view.itemText(position));
+        sources.push_back(m_view.itemText(position));
+    batch.noteListedSources(sources);
 }

@@ -1,0 +1,176 @@
+// Times "Start Renaming Images" on 1,000 files of 1 MiB and on 20,000 files of 20 KiB
+// against `cp -r` copying the same files to a fresh folder, in the same run. Both start
+// from a warm page cache (cp copies each set once before any timing) and with nothing
+// left to write back (sync before each timed copy); each side keeps its best of three.
+
+#include "filelist/file_list.h"
+#include "platform/desktop.h"
+#include "platform/file_system.h"
+#include "shell/form1.h"
+#include "shell/settings_store.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Rounds = 3;
+
+struct FileSet
+{
+    const char* name;
+    int files;
+    std::size_t bytes;
+};
+
+constexpr FileSet Sets[] = {
+    {"1,000 files of 1 MiB", 1000, 1024 * 1024},
+    {"20,000 files of 20 KiB", 20000, 20 * 1024},
+};
+
+// Answers every message box with OK.
+class BenchDesktop : public Desktop
+{
+public:
+    QString lastMessage;
+
+    int messageBox(const QString& text, int, const QString&) override
+    {
+        lastMessage = text;
+        return Ok;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
+    QString openFileDialog(const QString&, const QString&) override { return QString(); }
+    QString browseForFolder(const QString&, const QString&) override { return QString(); }
+    void seedRandom(unsigned) override {}
+    double randomNumber() override { return 0.5; }
+    void openUrl(const QUrl&) override {}
+    QPoint cursorPos() override { return {}; }
+    QString desktopFolder() override { return QString(); }
+    void endProgram() override {}
+};
+
+QStringList WriteSet(const std::filesystem::path& folder, const FileSet& set)
+{
+    std::filesystem::create_directories(folder);
+    std::mt19937_64 random(set.files);
+    std::vector<std::uint64_t> content(set.bytes / sizeof(std::uint64_t));
+    QStringList paths;
+    for (int file = 1; file <= set.files; ++file) {
+        for (auto& word : content)
+            word = random();
+        char name[32];
+        std::snprintf(name, sizeof name, "IMG_%05d.JPG", file);
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(set.bytes));
+        paths.append(QString::fromStdString((folder / name).string()));
+    }
+    return paths;
+}
+
+double CpSeconds(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    const std::string command = "cp -r '" + source.string() + "/.' '" + target.string() + "'";
+    sync();
+    QElapsedTimer timer;
+    timer.start();
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "cp failed\n");
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double TarvosSeconds(Form1& form, BenchDesktop& desktop, const std::filesystem::path& target)
+{
+    std::filesystem::create_directories(target);
+    form.findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QString::fromStdString(target.string()));
+    sync();
+    QElapsedTimer timer;
+    timer.start();
+    form.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (desktop.lastMessage != QStringLiteral("Done."))
+        std::fprintf(stderr, "the run ended with: %s\n", qPrintable(desktop.lastMessage));
+    return seconds;
+}
+
+double PeakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double MeasureSet(const FileSet& set, const std::filesystem::path& work, Form1& form, BenchDesktop& desktop)
+{
+    const auto source = work / "source";
+    std::printf("%s: writing ...\n", set.name);
+    std::fflush(stdout);
+    const QStringList paths = WriteSet(source, set);
+    form.fileList().clear();
+    form.fileList().AddToFileList(paths);
+
+    const auto warm = work / "warm";
+    std::filesystem::create_directories(warm);
+    CpSeconds(source, warm);
+    std::filesystem::remove_all(warm);
+
+    double cp = 1e9;
+    double tarvos = 1e9;
+    for (int round = 0; round < Rounds; ++round) {
+        const auto cpTarget = work / "cp";
+        std::filesystem::create_directories(cpTarget);
+        cp = std::min(cp, CpSeconds(source, cpTarget));
+        std::filesystem::remove_all(cpTarget);
+
+        const auto tarvosTarget = work / "tarvos";
+        tarvos = std::min(tarvos, TarvosSeconds(form, desktop, tarvosTarget));
+        std::filesystem::remove_all(tarvosTarget);
+    }
+    std::filesystem::remove_all(source);
+    const double ratio = tarvos / cp;
+    std::printf("%s: cp -r %.3f s, Tarvos %.3f s, ratio %.2f\n", set.name, cp, tarvos, ratio);
+    std::fflush(stdout);
+    return ratio;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir work;
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    const std::filesystem::path workFolder = work.path().toStdString();
+    std::filesystem::create_directories(workFolder / "program");
+
+    BenchDesktop desktop;
+    SettingsStore settings;
+    Form1 form(Form1Services{desktop, settings, FileSystem::native(),
+                             QString::fromStdString((workFolder / "program").string()), QString()});
+    form.show();
+    QApplication::processEvents();
+
+    double worst = 0;
+    for (const FileSet& set : Sets)
+        worst = std::max(worst, MeasureSet(set, workFolder, form, desktop));
+
+    std::printf("peak memory %.1f MB\n", PeakMegabytes());
+    std::printf("ratio=%.2f\n", worst);
+    return 0;
+}
