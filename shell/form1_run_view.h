@@ -1,10 +1,7 @@
 #pragma once
 
 #include "rename/rename_run_view.h"
-
-#include <QTimer>
-
-#include <functional>
+#include "shell/paint_pacer.h"
 
 class Desktop;
 class Form1;
@@ -16,7 +13,6 @@ class Form1RunView : public RenameRunView
 {
 public:
     Form1RunView(Form1& form, const Form1Controls& controls, Desktop& desktop);
-    ~Form1RunView() override;
 
     int itemCount() const override;
     std::string itemText(int position) const override;
@@ -30,12 +26,8 @@ public:
     void showMessage(const std::string& text) override;
 
 private:
-    void changeBar(const std::function<void()>& change);
-    void showBarNow();
-
     Form1& m_form;
     const Form1Controls& m_controls;
     Desktop& m_desktop;
-    bool m_busy = false;
-    QTimer m_nextFrame;
+    PaintPacer m_pacer;
 };
