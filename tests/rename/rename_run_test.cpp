@@ -97,6 +97,7 @@ class FaultyCopyFileSystem : public PosixFileSystem
 {
 public:
     void failCopiesTo(const std::string& target, int number) { m_failingTargets[target] = number; }
+    void refuseWritingInto(const std::string& folder) { m_unwritableFolders.insert(folder); }
     void refuseReading(const std::string& source) { m_unreadable.insert(source); }
     void pauseInEveryCopy(int pauses) { m_pauses = pauses; }
 
@@ -107,7 +108,7 @@ public:
     FileIdentity copyOnto(const std::string& source, const std::string& target,
                           const BetweenChunks& betweenChunks) const override
     {
-        check(source, target);
+        check(source, target, target.substr(0, target.rfind('/')));
         for (int pause = 0; pause < m_pauses; ++pause)
             betweenChunks();
         return PosixFileSystem::copyOnto(source, target, betweenChunks);
@@ -115,14 +116,14 @@ public:
     std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
                                     const BetweenChunks& betweenChunks) const override
     {
-        check(source, "");
+        check(source, "", folder.ends_with('/') ? folder.substr(0, folder.size() - 1) : folder);
         return PosixFileSystem::copyToTemporaryFile(source, folder, betweenChunks);
     }
 
 private:
-    void check(const std::string& source, const std::string& target) const
+    void check(const std::string& source, const std::string& target, const std::string& folder) const
     {
-        if (m_unreadable.contains(source))
+        if (m_unreadable.contains(source) || m_unwritableFolders.contains(folder))
             throw PlatformError::withNumber(PlatformError::PermissionDenied);
         if (const auto failing = m_failingTargets.find(target); failing != m_failingTargets.end())
             throw PlatformError::withNumber(failing->second);
@@ -130,6 +131,7 @@ private:
 
     std::map<std::string, int> m_failingTargets;
     std::set<std::string> m_unreadable;
+    std::set<std::string> m_unwritableFolders;
     int m_pauses = 0;
 };
 
@@ -461,6 +463,20 @@ TEST_F(RenameRunTest, ItemsWithoutACopyAreNamedWithTheReason)
                      + m_tree.path("Pics/IMG_0005.JPG") + ": the file is missing"}));
     EXPECT_EQ(m_view.shown.back().substr(0, 13), "message Done.");
     EXPECT_TRUE(m_reporter.reports.empty());
+}
+
+TEST_F(RenameRunTest, AFolderThatCannotBeWrittenIsNeverReportedAsSuccess)
+{
+    FaultyCopyFileSystem fileSystem;
+    fileSystem.refuseWritingInto(m_tree.path("Party"));
+    run(fileSystem);
+    EXPECT_EQ(names("Party"), Texts());
+    const std::string reason = ": the destination folder is not writable";
+    EXPECT_EQ(m_view.messages, Texts({"Done.\n\n0 of 3 files copied. Not copied:\n" + m_tree.path("Pics/IMG_0001.JPG")
+                                      + reason + "\n" + m_tree.path("Pics/IMG_0002.JPG") + reason + "\n"
+                                      + m_tree.path("Other/DSC5.jpeg") + reason}));
+    EXPECT_EQ(m_view.shown.front(), "pointer 11");
+    EXPECT_EQ(std::count(m_view.shown.begin(), m_view.shown.end(), "bar 100"), 1);
 }
 
 TEST_F(RenameRunTest, ItemsSharingANameLeaveTheLastCopyAndSaySo)
