@@ -8,8 +8,13 @@
 #include "rename/naming_rule.h"
 #include "rename/rename_run_view.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
+// The list may have been emptied meanwhile, by a second run that ended and cleared the
+// busy mark; that is reported as the division it is.
 double BarPosition(int number, int currentCount)
 {
     if (currentCount == 0)
@@ -17,12 +22,13 @@ double BarPosition(int number, int currentCount)
     return static_cast<double>(number) / currentCount * 100;
 }
 
-} // namespace
-
+// "Done.", followed by what fell short when something did.
 std::string DoneMessage(const std::string& shortfall)
 {
     return shortfall.empty() ? "Done." : "Done.\n\n" + shortfall;
 }
+
+} // namespace
 
 RenameRun::RenameRun(const FileSystem& fileSystem, EventPump& pump, RenameRunView& view)
     : m_fileSystem(fileSystem)

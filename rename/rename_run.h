@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 class CopyBatch;
 class ErrorTrap;
 class EventPump;
@@ -25,6 +23,3 @@ private:
     EventPump& m_pump;
     RenameRunView& m_view;
 };
-
-// "Done.", followed by the shortfall when there is one.
-std::string DoneMessage(const std::string& shortfall);
