@@ -1,7 +1,5 @@
 #include "folders/path_rules.h"
 
-#include <exception>
-
 namespace {
 
 std::string CollapsePairs(const std::string& text, char separator)
@@ -36,9 +34,5 @@ bool IsFile(const std::string& path, const FileSystem& fileSystem)
 
 bool IsFolder(const std::string& path, const FileSystem& fileSystem)
 {
-    try {
-        return (fileSystem.attributes(path) & FileSystem::Directory) != 0;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return fileSystem.isFolder(path);
 }

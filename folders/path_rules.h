@@ -12,5 +12,5 @@ std::string CleanPath(const std::string& path, PathStyle style = NativePathStyle
 
 // True when path names an existing file that can be opened for queries.
 bool IsFile(const std::string& path, const FileSystem& fileSystem = FileSystem::native());
-// True when the attributes of path can be read and carry the folder bit.
+// True when path names an existing folder (or a link to one); false on any failure.
 bool IsFolder(const std::string& path, const FileSystem& fileSystem = FileSystem::native());

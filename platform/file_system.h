@@ -48,6 +48,8 @@ public:
     // Opens the path for queries only (no read or write access); false on any failure
     // and for a folder.
     virtual bool openForQuery(const std::string& path) const = 0;
+    // True when the path is a folder or a link to one; false on any failure.
+    virtual bool isFolder(const std::string& path) const = 0;
     // False on any failure.
     virtual bool modificationTimeReadable(const std::string& path) const = 0;
     virtual bool isRootFolder(const std::string& folder) const = 0;

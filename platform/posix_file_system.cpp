@@ -128,6 +128,12 @@ bool PosixFileSystem::openForQuery(const std::string& path) const
     return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool PosixFileSystem::isFolder(const std::string& path) const
+{
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool PosixFileSystem::modificationTimeReadable(const std::string& path) const
 {
     struct stat info {};

@@ -9,6 +9,7 @@ class PosixFileSystem : public FileSystem
 public:
     int attributes(const std::string& path) const override;
     bool openForQuery(const std::string& path) const override;
+    bool isFolder(const std::string& path) const override;
     bool modificationTimeReadable(const std::string& path) const override;
     bool isRootFolder(const std::string& folder) const override;
     void forEachSubFolder(const std::string& folder,

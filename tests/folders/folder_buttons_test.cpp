@@ -172,7 +172,7 @@ TEST_F(FolderButtonsTest, TheWalkShowsTheHourglassAndLetsTheWindowHandleEvents)
 TEST_F(FolderButtonsTest, AFailureInTheWalkIsReportedWithTheWalksLocation)
 {
     m_tree.createFile("P/A/a.jpg");
-    m_faulty.failAttributeRead(m_tree.path("P/A"), 2, PlatformError::PathFileAccess);
+    m_faulty.failAttributeRead(m_tree.path("P/A"), 1, PlatformError::PathFileAccess);
     start();
     m_desktop.answerMessageBox(Desktop::Ok);
     addAll("*", path("P"));

@@ -224,11 +224,11 @@ TEST_P(WalkReportTest, AFailingAttributeReadIsReportedAndTheWalkGoesOn)
     EXPECT_EQ(m_reporter.reports[0].step, c.step);
 }
 
-// A sub-folder's attributes are read for the folder test and the protection test when it
-// is opened, then for the same two tests when it is taken into the caller's list.
+// A sub-folder's attributes are read for the protection test when it is opened, then for
+// the same test when it is taken into the caller's list.
 const ReportCase ReportCases[] = {
-    {"when_opened", 2, 116},
-    {"when_taken", 4, 158},
+    {"when_opened", 1, 116},
+    {"when_taken", 2, 158},
 };
 INSTANTIATE_TEST_SUITE_P(Table, WalkReportTest, ::testing::ValuesIn(ReportCases),
                          [](const auto& info) { return std::string(info.param.name); });

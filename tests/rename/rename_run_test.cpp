@@ -147,6 +147,7 @@ public:
 
     int attributes(const std::string& path) const override { return PosixFileSystem::attributes(real(path)); }
     bool openForQuery(const std::string& path) const override { return PosixFileSystem::openForQuery(real(path)); }
+    bool isFolder(const std::string& path) const override { return PosixFileSystem::isFolder(real(path)); }
     std::optional<FileIdentity> identity(const std::string& path) const override
     {
         return PosixFileSystem::identity(real(path));

@@ -25,6 +25,7 @@ public:
 
     int attributes(const std::string& path) const override;
     bool openForQuery(const std::string& path) const override { return m_real.openForQuery(path); }
+    bool isFolder(const std::string& path) const override { return m_real.isFolder(path); }
     bool modificationTimeReadable(const std::string& path) const override { return m_real.modificationTimeReadable(path); }
     bool isRootFolder(const std::string& folder) const override;
     void forEachSubFolder(const std::string& folder,
