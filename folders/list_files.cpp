@@ -1,12 +1,10 @@
 #include "folders/list_files.h"
 
-#include "folders/path_rules.h"
 #include "platform/path_style.h"
 
+// The file system answers the query open of each name as it lists the folder.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern, const FileSystem& fileSystem)
 {
     const std::string prefix = !folder.empty() && folder.back() == Separator() ? folder : folder + Separator();
-    std::vector<std::string> names = fileSystem.findFiles(prefix, pattern);
-    std::erase_if(names, [&](const std::string& name) { return !IsFile(prefix + name, fileSystem); });
-    return names;
+    return fileSystem.findFiles(prefix, pattern);
 }

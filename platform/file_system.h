@@ -58,7 +58,9 @@ public:
     virtual void forEachSubFolder(const std::string& folder,
                                   const std::function<void(const std::string& name)>& visit) const = 0;
     // Names of the files (not folders) in folder that match pattern ("*" and "?",
-    // letter case ignored), hidden and system files included, in the system's order.
+    // letter case ignored) and open for queries, hidden and system files included, in
+    // the system's order. Answering the query open from the listing itself spares a
+    // call per file on a large tree.
     virtual std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const = 0;
     virtual std::optional<FileIdentity> identity(const std::string& path) const = 0;
     // False on any failure.

@@ -63,6 +63,18 @@ bool IsFolderEntry(const std::string& folder, const dirent& entry)
     return stat((WithSlash(folder) + entry.d_name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Whether the entry opens for queries and is no folder: only a link, or an entry whose
+// kind the listing does not tell, needs a look at what it leads to.
+bool IsFileEntry(const std::string& folder, const dirent& entry)
+{
+    if (entry.d_type == DT_DIR)
+        return false;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return true;
+    struct stat info {};
+    return stat((WithSlash(folder) + entry.d_name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 bool IsDotEntry(const char* name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -161,8 +173,10 @@ void PosixFileSystem::forEachSubFolder(const std::string& folder,
 std::vector<std::string> PosixFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
 {
     std::vector<std::string> names;
+    // Without search rights on the folder none of its files opens, listed or not.
+    const bool filesOpen = access(folder.empty() ? "." : folder.c_str(), X_OK) == 0;
     ForEachEntry(folder, [&](const dirent& entry) {
-        if (MatchesWildcard(entry.d_name, pattern) && !IsFolderEntry(folder, entry))
+        if (filesOpen && MatchesWildcard(entry.d_name, pattern) && IsFileEntry(folder, entry))
             names.emplace_back(entry.d_name);
     });
     return names;
