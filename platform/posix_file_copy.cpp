@@ -3,6 +3,7 @@
 #include "platform/platform_error.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -134,13 +135,21 @@ size_t NextChunk(size_t chunk, Clock::duration took)
     return chunk;
 }
 
-bool Clone(int source, int target)
+// A file system that cannot clone says so for every file: after the first refusal its
+// files go straight to the kernel copy.
+bool Clone(int source, int target, const struct stat& info)
 {
 #ifdef FICLONE
-    return ioctl(target, FICLONE, source) == 0;
+    static std::atomic<dev_t> cannotClone{0};
+    if (info.st_dev == cannotClone.load(std::memory_order_relaxed))
+        return false;
+    if (ioctl(target, FICLONE, source) == 0)
+        return true;
+    if (errno == EOPNOTSUPP || errno == ENOTTY || errno == EINVAL)
+        cannotClone.store(info.st_dev, std::memory_order_relaxed);
+    return false;
 #else
-    (void)source;
-    (void)target;
+    (void)source, (void)target, (void)info;
     return false;
 #endif
 }
@@ -217,7 +226,7 @@ void CopyByReading(int source, int target, off_t copied, const struct stat& info
 // file system that cannot keep it still gets the content.
 void WriteCopy(int source, int target, const struct stat& info, const FileSystem::BetweenChunks& betweenChunks)
 {
-    if (!Clone(source, target)) {
+    if (!Clone(source, target, info)) {
         off_t copied = 0;
         if (!CopyInKernel(source, target, copied, info, betweenChunks))
             CopyByReading(source, target, copied, info, betweenChunks);
