@@ -3,17 +3,13 @@
 // from a warm page cache (cp copies each set once before any timing) and with nothing
 // left to write back (sync before each timed copy); each side keeps its best of three.
 
+#include "bench/bench_window.h"
 #include "filelist/file_list.h"
-#include "platform/desktop.h"
-#include "platform/file_system.h"
-#include "shell/form1.h"
-#include "shell/settings_store.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -22,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -39,28 +34,6 @@ struct FileSet
 constexpr FileSet Sets[] = {
     {"1,000 files of 1 MiB", 1000, 1024 * 1024},
     {"20,000 files of 20 KiB", 20000, 20 * 1024},
-};
-
-// Answers every message box with OK.
-class BenchDesktop : public Desktop
-{
-public:
-    QString lastMessage;
-
-    int messageBox(const QString& text, int, const QString&) override
-    {
-        lastMessage = text;
-        return Ok;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
-    QString openFileDialog(const QString&, const QString&) override { return QString(); }
-    QString browseForFolder(const QString&, const QString&) override { return QString(); }
-    void seedRandom(unsigned) override {}
-    double randomNumber() override { return 0.5; }
-    void openUrl(const QUrl&) override {}
-    QPoint cursorPos() override { return {}; }
-    QString desktopFolder() override { return QString(); }
-    void endProgram() override {}
 };
 
 QStringList WriteSet(const std::filesystem::path& folder, const FileSet& set)
@@ -106,13 +79,6 @@ double TarvosSeconds(Form1& form, BenchDesktop& desktop, const std::filesystem::
     return seconds;
 }
 
-double PeakMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
 double MeasureSet(const FileSet& set, const std::filesystem::path& work, Form1& form, BenchDesktop& desktop)
 {
     const auto source = work / "source";
@@ -150,25 +116,15 @@ double MeasureSet(const FileSet& set, const std::filesystem::path& work, Form1& 
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir work;
-    QTemporaryDir settingsFolder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     const std::filesystem::path workFolder = work.path().toStdString();
-    std::filesystem::create_directories(workFolder / "program");
-
-    BenchDesktop desktop;
-    SettingsStore settings;
-    Form1 form(Form1Services{desktop, settings, FileSystem::native(),
-                             QString::fromStdString((workFolder / "program").string()), QString()});
-    form.show();
-    QApplication::processEvents();
+    BenchWindow window;
 
     double worst = 0;
     for (const FileSet& set : Sets)
-        worst = std::max(worst, MeasureSet(set, workFolder, form, desktop));
+        worst = std::max(worst, MeasureSet(set, workFolder, window.form(), window.desktop));
 
     std::printf("peak memory %.1f MB\n", PeakMegabytes());
     std::printf("ratio=%.2f\n", worst);

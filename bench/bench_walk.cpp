@@ -1,16 +1,12 @@
 // Times "Add All Image File(s) In Folder" on a tree of 100,000 files in 5,000 folders
 // against `find DIR -type f` on the same tree, both with a warm cache.
 
+#include "bench/bench_window.h"
 #include "filelist/file_list.h"
-#include "platform/desktop.h"
-#include "platform/file_system.h"
-#include "shell/form1.h"
-#include "shell/settings_store.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -25,34 +21,6 @@ constexpr int TopFolders = 8;
 constexpr int SecondLevel = 24;
 constexpr int ThirdLevel = 25;
 constexpr int FilesPerFolder = 20;
-
-// Answers the extension prompt with "*" and the folder dialog with the tree.
-class BenchDesktop : public Desktop
-{
-public:
-    explicit BenchDesktop(QString tree)
-        : m_tree(std::move(tree))
-    {
-    }
-
-    int messageBox(const QString& text, int, const QString&) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Ok;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return QStringLiteral("*"); }
-    QString openFileDialog(const QString&, const QString&) override { return QString(); }
-    QString browseForFolder(const QString&, const QString&) override { return m_tree; }
-    void seedRandom(unsigned) override {}
-    double randomNumber() override { return 0.5; }
-    void openUrl(const QUrl&) override {}
-    QPoint cursorPos() override { return {}; }
-    QString desktopFolder() override { return QString(); }
-    void endProgram() override {}
-
-private:
-    QString m_tree;
-};
 
 void WriteFiles(const std::filesystem::path& folder)
 {
@@ -96,13 +64,12 @@ struct AddAllTimes
     int items;
 };
 
-AddAllTimes TimeAddAll(const QString& tree, const QString& programFolder)
+AddAllTimes TimeAddAll(const QString& tree)
 {
-    BenchDesktop desktop(tree);
-    SettingsStore settings;
-    Form1 form(Form1Services{desktop, settings, FileSystem::native(), programFolder, QString()});
-    form.show();
-    QApplication::processEvents();
+    BenchWindow window;
+    window.desktop.extension = QStringLiteral("*");
+    window.desktop.folder = tree;
+    Form1& form = window.form();
 
     QElapsedTimer timer;
     qint64 fillStart = 0;
@@ -120,15 +87,10 @@ AddAllTimes TimeAddAll(const QString& tree, const QString& programFolder)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir work;
-    QTemporaryDir settingsFolder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     const QString tree = work.filePath(QStringLiteral("Photos"));
-    const QString programFolder = work.filePath(QStringLiteral("program"));
-    std::filesystem::create_directories(programFolder.toStdString());
 
     std::printf("building %d files in %d folders ...\n", (TopFolders + TopFolders * SecondLevel + TopFolders * SecondLevel * ThirdLevel) * FilesPerFolder,
                 TopFolders + TopFolders * SecondLevel + TopFolders * SecondLevel * ThirdLevel);
@@ -136,10 +98,10 @@ int main(int argc, char** argv)
 
     // Warm the cache for both, then keep the better of two runs each.
     FindSeconds(tree);
-    TimeAddAll(tree, programFolder);
+    TimeAddAll(tree);
     const double find = std::min(FindSeconds(tree), FindSeconds(tree));
-    AddAllTimes best = TimeAddAll(tree, programFolder);
-    const AddAllTimes second = TimeAddAll(tree, programFolder);
+    AddAllTimes best = TimeAddAll(tree);
+    const AddAllTimes second = TimeAddAll(tree);
     if (second.total < best.total)
         best = second;
 

@@ -53,26 +53,20 @@ DirHandle OpenFolder(const std::string& folder)
     return dir;
 }
 
-bool IsFolderEntry(const std::string& folder, const dirent& entry)
-{
-    if (entry.d_type == DT_DIR)
-        return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return false;
-    struct stat info {};
-    return stat((WithSlash(folder) + entry.d_name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+enum class EntryKind { Folder, File, Missing };
 
-// Whether the entry opens for queries and is no folder: only a link, or an entry whose
-// kind the listing does not tell, needs a look at what it leads to.
-bool IsFileEntry(const std::string& folder, const dirent& entry)
+// Only a link, or an entry whose kind the listing does not tell, needs a look at what
+// it leads to.
+EntryKind KindOf(const std::string& folder, const dirent& entry)
 {
     if (entry.d_type == DT_DIR)
-        return false;
+        return EntryKind::Folder;
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return true;
+        return EntryKind::File;
     struct stat info {};
-    return stat((WithSlash(folder) + entry.d_name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    if (stat((WithSlash(folder) + entry.d_name).c_str(), &info) != 0)
+        return EntryKind::Missing;
+    return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::File;
 }
 
 bool IsDotEntry(const char* name)
@@ -165,7 +159,7 @@ void PosixFileSystem::forEachSubFolder(const std::string& folder,
                                        const std::function<void(const std::string& name)>& visit) const
 {
     ForEachEntry(folder, [&](const dirent& entry) {
-        if (IsFolderEntry(folder, entry))
+        if (KindOf(folder, entry) == EntryKind::Folder)
             visit(entry.d_name);
     });
 }
@@ -176,7 +170,7 @@ std::vector<std::string> PosixFileSystem::findFiles(const std::string& folder, c
     // Without search rights on the folder none of its files opens, listed or not.
     const bool filesOpen = access(folder.empty() ? "." : folder.c_str(), X_OK) == 0;
     ForEachEntry(folder, [&](const dirent& entry) {
-        if (filesOpen && MatchesWildcard(entry.d_name, pattern) && IsFileEntry(folder, entry))
+        if (filesOpen && MatchesWildcard(entry.d_name, pattern) && KindOf(folder, entry) == EntryKind::File)
             names.emplace_back(entry.d_name);
     });
     return names;

@@ -378,13 +378,7 @@ void Form1::addFolderTree(ErrorTrap& trap, const QString& folder, const QString&
     trap.step(114, [&] { GetSubDirectories2016(folders, true, WalkServices{m_services.fileSystem, *this, m_errorReport}); });
     const std::vector<std::string> files =
         FolderTreeFiles(folders, "*." + extension.toStdString(), m_services.fileSystem, &trap);
-    trap.step(128, [&] {
-        QStringList paths;
-        paths.reserve(static_cast<qsizetype>(files.size()));
-        for (const std::string& file : files)
-            paths.append(QString::fromStdString(file));
-        m_controls.items->AddToFileList(paths);
-    });
+    trap.step(128, [&] { m_controls.items->AddToFileList(ToQStringList(files)); });
 }
 
 void Form1::PushButton6_Click()

@@ -3,6 +3,7 @@
 #include "folders/list_files.h"
 #include "folders/path_rules.h"
 #include "platform/path_style.h"
+#include "platform/split_text.h"
 
 std::string SampleFolder(const std::string& programFolder)
 {
@@ -25,12 +26,5 @@ std::string SampleRecordText(const std::string& programFolder, const FileSystem&
 
 std::vector<std::string> SampleRecordPaths(const std::string& recordText)
 {
-    std::vector<std::string> paths;
-    std::string::size_type start = 0;
-    for (auto end = recordText.find('|'); end != std::string::npos; end = recordText.find('|', start)) {
-        paths.push_back(recordText.substr(start, end - start));
-        start = end + 1;
-    }
-    paths.push_back(recordText.substr(start));
-    return paths;
+    return SplitText(recordText, '|');
 }

@@ -3,6 +3,7 @@
 #include "platform/platform_error.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_tree.h"
+#include "support/recording_reporter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,6 @@
 namespace {
 
 using Folders = std::vector<std::string>;
-
-struct Report
-{
-    std::string description;
-    std::string location;
-    int step;
-};
-
-class RecordingReporter : public ErrorReporter
-{
-public:
-    void reportError(const std::string& description, const std::string& location, int step) override
-    {
-        reports.push_back({description, location, step});
-    }
-    std::vector<Report> reports;
-};
 
 class CountingPump : public EventPump
 {

@@ -1,28 +1,12 @@
 #include "platform/error_trap.h"
 #include "platform/platform_error.h"
+#include "support/recording_reporter.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-struct Report
-{
-    std::string description;
-    std::string location;
-    int step;
-};
-
-class RecordingReporter : public ErrorReporter
-{
-public:
-    void reportError(const std::string& description, const std::string& location, int step) override
-    {
-        reports.push_back({description, location, step});
-    }
-    std::vector<Report> reports;
-};
 
 TEST(ErrorTrap, ReportsAFailingStepWithItsNumberAndGoesOn)
 {

@@ -7,6 +7,7 @@
 #include "rename/rename_run.h"
 #include "rename/rename_run_view.h"
 #include "support/temp_tree.h"
+#include "support/recording_reporter.h"
 
 #include <gtest/gtest.h>
 
@@ -71,23 +72,6 @@ public:
         ++calls;
         if (atCall)
             atCall(calls);
-    }
-};
-
-struct Report
-{
-    std::string description;
-    std::string location;
-    int step;
-};
-
-class RecordingReporter : public ErrorReporter
-{
-public:
-    std::vector<Report> reports;
-    void reportError(const std::string& description, const std::string& location, int step) override
-    {
-        reports.push_back({description, location, step});
     }
 };
 
