@@ -3,7 +3,7 @@
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
 #include "platform/platform_error.h"
-#include "shell/cursor_file.h"
+#include "platform/cursor_file.h"
 
 #include <utility>
 

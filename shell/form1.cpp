@@ -15,7 +15,7 @@
 #include "rename/naming_rule.h"
 #include "rename/rename_run.h"
 #include "shell/app_title.h"
-#include "shell/cursor_file.h"
+#include "platform/cursor_file.h"
 #include "shell/form1_run_view.h"
 #include "shell/settings_store.h"
 

@@ -232,18 +232,19 @@ TEST_F(RenameRunTest, EventsAreHandledAfterTheBarTextAndBeforeTheCopy)
                            "text Processing: DSC5.jpeg | 2 copied"}));
 }
 
-struct DestinationCase
+// A destination as the user typed it, relative to the test's tree.
+struct TypedFolderCase
 {
     const char* name;
     const char* typed;
 };
 
-void PrintTo(const DestinationCase& c, std::ostream* out)
+void PrintTo(const TypedFolderCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class RenameRunDestinationTest : public RenameRunTest, public ::testing::WithParamInterface<DestinationCase>
+class RenameRunDestinationTest : public RenameRunTest, public ::testing::WithParamInterface<TypedFolderCase>
 {
 };
 
@@ -255,7 +256,7 @@ TEST_P(RenameRunDestinationTest, GivesTheSameTargets)
     EXPECT_EQ(m_view.messages, Texts({"Done."}));
 }
 
-const DestinationCase DestinationCases[] = {
+const TypedFolderCase DestinationCases[] = {
     {"without_trailing_separator", "Party"},
     {"with_trailing_separator", "Party/"},
 };
@@ -282,18 +283,7 @@ TEST_F(RenameRunTest, AnEmptyListIsRefusedBeforeAMissingFolder)
     EXPECT_EQ(m_view.shown, Texts({"message No files added."}));
 }
 
-struct MissingFolderCase
-{
-    const char* name;
-    const char* typed;
-};
-
-void PrintTo(const MissingFolderCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class RenameRunMissingFolderTest : public RenameRunTest, public ::testing::WithParamInterface<MissingFolderCase>
+class RenameRunMissingFolderTest : public RenameRunTest, public ::testing::WithParamInterface<TypedFolderCase>
 {
 };
 
@@ -305,7 +295,7 @@ TEST_P(RenameRunMissingFolderTest, IsRefusedAndNothingElseChanges)
     EXPECT_EQ(m_pump.calls, 0);
 }
 
-const MissingFolderCase MissingFolderCases[] = {
+const TypedFolderCase MissingFolderCases[] = {
     {"missing", "gone"},
     {"a_file", "Pics/IMG_0001.JPG"},
     {"empty", ""},

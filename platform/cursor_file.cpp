@@ -1,4 +1,4 @@
-#include "shell/cursor_file.h"
+#include "platform/cursor_file.h"
 
 #include "platform/platform_error.h"
 
