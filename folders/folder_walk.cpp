@@ -6,6 +6,7 @@
 #include "platform/error_trap.h"
 #include "platform/path_style.h"
 #include "platform/platform_error.h"
+#include "platform/unicode_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,27 +33,6 @@ bool IsProtected(int attributes)
 bool MayEnter(const std::string& folder, const FileSystem& fileSystem)
 {
     return !IsProtected(fileSystem.attributes(folder)) || fileSystem.isRootFolder(folder);
-}
-
-// The next character of UTF-8 text; a byte that does not start a valid sequence gives
-// a code that is never acceptable, since no code page could carry it.
-char32_t NextCharacter(const std::string& text, size_t& at)
-{
-    constexpr char32_t Invalid = 0xFFFF'FFFF;
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80)
-        return lead;
-    const int length = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (length < 0 || at + length > text.size())
-        return Invalid;
-    char32_t code = lead & (0x3F >> length);
-    for (int i = 0; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at++]);
-        if ((next & 0xC0) != 0x80)
-            return Invalid;
-        code = (code << 6) | (next & 0x3F);
-    }
-    return code;
 }
 
 // Windows-1252 keeps 0..127 and 160..255 at their own codes. Every other character is

@@ -1,57 +1,55 @@
 #include "platform/wildcard.h"
 
-#include <cctype>
+#include "platform/unicode_text.h"
+
 #include <string_view>
+#include <vector>
 
 namespace {
 
-char Folded(char c)
+// Letter case is ignored for every letter, as the system's directory search does.
+std::vector<char32_t> UpperCaseCharacters(std::string_view text)
 {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<char32_t> characters;
+    characters.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();)
+        characters.push_back(UpperCase(NextCharacter(text, at)));
+    return characters;
 }
 
-// "?" stands for one character, which UTF-8 may spell with several bytes.
-size_t CharacterLength(std::string_view text, size_t at)
+// Iterative glob match with one back-track point for the last "*"; "?" is one character,
+// which UTF-8 may spell with several bytes.
+bool Glob(const std::vector<char32_t>& name, const std::vector<char32_t>& pattern, std::size_t patternEnd)
 {
-    size_t end = at + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        ++end;
-    return end - at;
-}
-
-// Iterative glob match with one back-track point for the last "*".
-bool Glob(std::string_view name, std::string_view pattern)
-{
-    size_t n = 0, p = 0;
-    size_t starPattern = std::string_view::npos, starName = 0;
+    std::size_t n = 0, p = 0;
+    std::size_t starPattern = patternEnd, starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
+        if (p < patternEnd && pattern[p] == '*') {
             starPattern = p++;
             starName = n;
-        } else if (p < pattern.size() && pattern[p] == '?') {
-            ++p;
-            n += CharacterLength(name, n);
-        } else if (p < pattern.size() && Folded(pattern[p]) == Folded(name[n])) {
+        } else if (p < patternEnd && (pattern[p] == '?' || pattern[p] == name[n])) {
             ++p;
             ++n;
-        } else if (starPattern != std::string_view::npos) {
+        } else if (starPattern != patternEnd) {
             p = starPattern + 1;
             n = ++starName;
         } else {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*')
+    while (p < patternEnd && pattern[p] == '*')
         ++p;
-    return p == pattern.size();
+    return p == patternEnd;
 }
 
 } // namespace
 
 bool MatchesWildcard(const std::string& name, const std::string& pattern)
 {
-    if (Glob(name, pattern))
+    const std::vector<char32_t> characters = UpperCaseCharacters(name);
+    const std::vector<char32_t> wildcard = UpperCaseCharacters(pattern);
+    if (Glob(characters, wildcard, wildcard.size()))
         return true;
-    const std::string_view view(pattern);
-    return view.size() >= 2 && view.substr(view.size() - 2) == ".*" && Glob(name, view.substr(0, view.size() - 2));
+    const std::size_t size = wildcard.size();
+    return size >= 2 && wildcard[size - 2] == '.' && wildcard[size - 1] == '*' && Glob(characters, wildcard, size - 2);
 }

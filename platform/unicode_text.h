@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// UTF-8 text as the file system's names carry it, read character by character.
+
+// A code that no character has: what a byte that does not start a valid UTF-8 sequence
+// reads as. Such a byte is taken alone.
+inline constexpr char32_t InvalidCharacter = 0xFFFF'FFFF;
+
+// The character that starts at `at`, which is moved past it.
+char32_t NextCharacter(std::string_view text, std::size_t& at);
+
+// The character's simple upper-case form, as file systems that ignore letter case
+// compare names; other characters are returned as they are.
+char32_t UpperCase(char32_t character);
+
+// The name with every letter in upper case; bytes that are not valid UTF-8 stay as
+// they are. Two names a case-blind file system takes for one give the same text.
+std::string UpperCaseName(std::string_view name);
+
+// The order in which Windows' own file system lists a folder: names compared character
+// by character after folding to upper case. Names that differ only in letter case,
+// which only case-sensitive systems can hold side by side, follow byte order.
+bool ListingOrderLess(std::string_view left, std::string_view right);
