@@ -1,6 +1,7 @@
 #include "filelist/file_list_view.h"
 
 #include "filelist/file_list.h"
+#include "platform/path_text.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -20,14 +21,29 @@ bool CarriesFileList(const QMimeData* data)
     return std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
+// Whatever the drag source proposes, a drop is taken as a copy: a source that was
+// told "moved" may delete the dropped photos.
+void TakeAsCopy(QDropEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
 void RefuseOrLeaveAlone(QDragMoveEvent* event)
 {
     if (CarriesFileList(event->mimeData())) {
-        event->acceptProposedAction();
+        TakeAsCopy(event);
     } else {
         event->setDropAction(Qt::IgnoreAction);
         event->ignore();
     }
+}
+
+// The path's own bytes, as the file system holds them, even where they are no valid text.
+QString LocalPath(const QUrl& url)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return QDir::toNativeSeparators(PathToText(bytes.toStdString()));
 }
 
 } // namespace
@@ -119,7 +135,7 @@ void FileListView::dropEvent(QDropEvent* event)
     }
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        paths.append(QDir::toNativeSeparators(url.toLocalFile()));
-    event->acceptProposedAction();
+        paths.append(LocalPath(url));
+    TakeAsCopy(event);
     emit filesDropped(paths);
 }

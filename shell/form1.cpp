@@ -11,6 +11,7 @@
 #include "platform/error_trap.h"
 #include "platform/file_system.h"
 #include "platform/path_style.h"
+#include "platform/path_text.h"
 #include "platform/platform_error.h"
 #include "rename/naming_rule.h"
 #include "rename/rename_run.h"
@@ -45,7 +46,7 @@ QStringList ToQStringList(const std::vector<std::string>& texts)
     QStringList list;
     list.reserve(static_cast<qsizetype>(texts.size()));
     for (const std::string& text : texts)
-        list.append(QString::fromStdString(text));
+        list.append(PathToText(text));
     return list;
 }
 
@@ -94,8 +95,14 @@ void Form1::connectHandlers()
     connect(m_controls.ListView1, &FileListView::deletePressed, this, &Form1::ListView1_KeyDown);
     connect(m_controls.ListView1, &FileListView::doubleClickedAnywhere, this, &Form1::ListView1_DblClick);
     connect(m_controls.ListView1, &FileListView::itemClick, this, [this] { m_itemDrag->ItemClick(); });
-    connect(m_controls.ListView1, &FileListView::mouseDown, this, [this] { m_itemDrag->MouseDown(); });
-    connect(m_controls.ListView1, &FileListView::mouseMove, this, [this](QPoint at) { m_itemDrag->MouseMove(at); });
+    connect(m_controls.ListView1, &FileListView::mouseDown, this, [this] {
+        if (!listLocked())
+            m_itemDrag->MouseDown();
+    });
+    connect(m_controls.ListView1, &FileListView::mouseMove, this, [this](QPoint at) {
+        if (!listLocked())
+            m_itemDrag->MouseMove(at);
+    });
     connect(m_controls.ListView1, &FileListView::mouseUp, this, [this] { m_itemDrag->MouseUp(); });
     // The file manager is let go before a dropped folder is walked.
     connect(m_controls.ListView1, &FileListView::filesDropped, this, &Form1::ListView1_OLEDragDrop,
@@ -146,8 +153,15 @@ void Form1::Form_Load()
     });
 }
 
+// Closing during a run lets the run stop after the file in progress and give its
+// waiting copies their names first; the run then ends the program.
 void Form1::closeEvent(QCloseEvent* event)
 {
+    if (m_renaming) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
     event->accept();
     Form_Unload();
 }
@@ -193,7 +207,7 @@ void Form1::MaybeOpenHomePage()
 
 bool Form1::PathExists(const QString& path) const
 {
-    return m_services.fileSystem.modificationTimeReadable(path.toStdString());
+    return m_services.fileSystem.modificationTimeReadable(TextToPath(path));
 }
 
 // A system without a desktop folder gets the home folder instead, so that the
@@ -288,17 +302,32 @@ void Form1::PushButton1_Click()
 
 // --- rename run ---
 
+// A second start while a run is on does nothing.
 void Form1::PushButton2_Click()
 {
+    if (m_renaming)
+        return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton2_Click");
     Form1RunView view(*this, m_controls, m_services.desktop);
+    setRenaming(true);
     RenameRun(m_services.fileSystem, *this, view).run(trap);
+    setRenaming(false);
+    if (m_closeRequested)
+        Form_Unload();
+}
+
+void Form1::setRenaming(bool renaming)
+{
+    m_renaming = renaming;
+    m_controls.ListView1->setAcceptDrops(!renaming);
 }
 
 // --- adding files ---
 
 void Form1::PushButton4_Click()
 {
+    if (listLocked())
+        return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton4_Click");
     QString answer;
     bool tooManyFiles = false;
@@ -320,19 +349,23 @@ void Form1::PushButton4_Click()
             Desktop::OkOnly, m_appTitle);
         return;
     }
-    trap.step(102, [&] { m_controls.items->AddToFileList(ToQStringList(SelectedFiles(answer.toStdString()))); });
+    trap.step(102, [&] { m_controls.items->AddToFileList(ToQStringList(SelectedFiles(TextToPath(answer)))); });
     trap.step(104, [&] { RefreshPreview(); });
 }
 
 void Form1::ListView1_OLEDragDrop(const QStringList& paths)
 {
+    if (listLocked())
+        return;
     const WalkServices walk{m_services.fileSystem, *this, m_errorReport};
     for (const QString& path : paths)
-        m_controls.items->AddToFileList(ToQStringList(DroppedFiles(path.toStdString(), walk)));
+        m_controls.items->AddToFileList(ToQStringList(DroppedFiles(TextToPath(path), walk)));
 }
 
 void Form1::PushButton5_Click()
 {
+    if (listLocked())
+        return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton5_Click");
     trap.step(100, [&] { m_samples.AddSampleFiles(*m_controls.items, m_appTitle); });
 }
@@ -341,6 +374,8 @@ void Form1::PushButton5_Click()
 
 void Form1::PushButton3_Click()
 {
+    if (listLocked())
+        return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton3_Click");
     QString extension;
     trap.step(100, [&] {
@@ -374,7 +409,7 @@ void Form1::PushButton3_Click()
 void Form1::addFolderTree(ErrorTrap& trap, const QString& folder, const QString& extension)
 {
     std::vector<std::string> folders;
-    trap.step(112, [&] { folders.push_back(folder.toStdString() + Separator()); });
+    trap.step(112, [&] { folders.push_back(TextToPath(folder) + Separator()); });
     trap.step(114, [&] { GetSubDirectories2016(folders, true, WalkServices{m_services.fileSystem, *this, m_errorReport}); });
     const std::vector<std::string> files =
         FolderTreeFiles(folders, "*." + extension.toStdString(), m_services.fileSystem, &trap);
@@ -405,10 +440,10 @@ void Form1::RefreshPreview()
 {
     if (m_controls.items->count() == 0)
         return;
-    const std::string caption = PreviewCaption(m_controls.items->itemText(1).toStdString(),
-                                               m_controls.Text1->text().toStdString(),
-                                               m_controls.Text2->text().toStdString());
-    m_controls.Label3->setText(QString::fromStdString(caption));
+    const std::string caption = PreviewCaption(TextToPath(m_controls.items->itemText(1)),
+                                               TextToPath(m_controls.Text1->text()),
+                                               TextToPath(m_controls.Text2->text()));
+    m_controls.Label3->setText(PathToText(caption));
 }
 
 void Form1::Text1_Change()

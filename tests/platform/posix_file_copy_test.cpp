@@ -56,7 +56,8 @@ TEST_F(PosixFileCopyTest, CopiesContentAndModificationTimeUnderTheNewName)
     const timespec times[2] = {{1600000000, 0}, {1500000000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, m_tree.path("IMG_0001.JPG").c_str(), times, 0), 0);
 
-    const FileIdentity copy = m_fileSystem.copyOnto(m_tree.path("IMG_0001.JPG"), m_tree.path("out/Birthday-001.JPG"), noPause);
+    const std::optional<FileIdentity> copy =
+        m_fileSystem.copyFile(m_tree.path("IMG_0001.JPG"), m_tree.path("out/Birthday-001.JPG"), true, noPause);
 
     EXPECT_EQ(content("out/Birthday-001.JPG"), "photo one");
     EXPECT_EQ(names("out"), Names({"Birthday-001.JPG"}));
@@ -72,7 +73,7 @@ TEST_F(PosixFileCopyTest, ReplacesAnExistingFileAndLeavesNothingElse)
     m_tree.createFile("new.jpg", "new");
     m_tree.createFile("old.jpg", "an older and longer content");
 
-    m_fileSystem.copyOnto(m_tree.path("new.jpg"), m_tree.path("old.jpg"), noPause);
+    m_fileSystem.copyFile(m_tree.path("new.jpg"), m_tree.path("old.jpg"), true, noPause);
 
     EXPECT_EQ(content("old.jpg"), "new");
     EXPECT_EQ(names(), Names({"new.jpg", "old.jpg"}));
@@ -81,7 +82,7 @@ TEST_F(PosixFileCopyTest, ReplacesAnExistingFileAndLeavesNothingElse)
 TEST_F(PosixFileCopyTest, CopyingAFileOntoItselfKeepsItsContent)
 {
     m_tree.createFile("scan", "the only scan");
-    m_fileSystem.copyOnto(m_tree.path("scan"), m_tree.path("scan"), noPause);
+    m_fileSystem.copyFile(m_tree.path("scan"), m_tree.path("scan"), true, noPause);
     EXPECT_EQ(content("scan"), "the only scan");
     EXPECT_EQ(names(), Names({"scan"}));
 }
@@ -93,7 +94,7 @@ TEST_F(PosixFileCopyTest, ALargeFileIsCopiedWholeInPartsWithPausesBetween)
     const std::string large = pattern(9 * 1024 * 1024 + 123);
     m_tree.createFile("video.mp4", large);
     int pauses = 0;
-    m_fileSystem.copyOnto(m_tree.path("video.mp4"), m_tree.path("copy.mp4"), [&] { ++pauses; });
+    m_fileSystem.copyFile(m_tree.path("video.mp4"), m_tree.path("copy.mp4"), true, [&] { ++pauses; });
     EXPECT_TRUE(content("copy.mp4") == large);
     if (pauses == 0)
         GTEST_SKIP() << "the file system cloned the file in one step";
@@ -109,7 +110,7 @@ TEST_F(PosixFileCopyTest, AFailurePartWayLeavesTheEarlierFileAndNoTemporaryFile)
         throw PlatformError::withNumber(PlatformError::DiskFull);
     };
     try {
-        m_fileSystem.copyOnto(m_tree.path("video.mp4"), m_tree.path("Birthday-001.mp4"), failAtFirstPause);
+        m_fileSystem.copyFile(m_tree.path("video.mp4"), m_tree.path("Birthday-001.mp4"), true, failAtFirstPause);
     } catch (const PlatformError& error) {
         EXPECT_EQ(error.number(), PlatformError::DiskFull);
     }
@@ -118,9 +119,6 @@ TEST_F(PosixFileCopyTest, AFailurePartWayLeavesTheEarlierFileAndNoTemporaryFile)
     EXPECT_EQ(content("Birthday-001.mp4"), "earlier copy");
     EXPECT_EQ(names(), Names({"Birthday-001.mp4", "video.mp4"}));
 
-    EXPECT_THROW(m_fileSystem.copyToTemporaryFile(m_tree.path("video.mp4"), m_tree.root(), failAtFirstPause),
-                 PlatformError);
-    EXPECT_EQ(names(), Names({"Birthday-001.mp4", "video.mp4"}));
 }
 
 struct CopyFaultCase
@@ -146,7 +144,7 @@ TEST_P(PosixCopyFaultTest, ThrowsTheMappedNumberAndLeavesNothingBehind)
     m_tree.createDir("folder");
     const CopyFaultCase& c = GetParam();
     try {
-        m_fileSystem.copyOnto(m_tree.path(c.source), m_tree.path(c.target), noPause);
+        m_fileSystem.copyFile(m_tree.path(c.source), m_tree.path(c.target), true, noPause);
         ADD_FAILURE() << "no error";
     } catch (const PlatformError& error) {
         EXPECT_EQ(error.number(), c.number);
@@ -163,21 +161,5 @@ const CopyFaultCase CopyFaultCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, PosixCopyFaultTest, ::testing::ValuesIn(CopyFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(PosixFileCopyTest, ATemporaryCopyIsHiddenInItsFolderUntilMovedOntoItsName)
-{
-    m_tree.createFile("a.jpg", "a");
-    m_tree.createFile("b.jpg", "b");
-    const std::string temporary = m_fileSystem.copyToTemporaryFile(m_tree.path("a.jpg"), m_tree.root(), noPause);
-
-    EXPECT_EQ(temporary.rfind(m_tree.root() + "/.", 0), 0u) << temporary;
-    m_fileSystem.moveOnto(temporary, m_tree.path("b.jpg"));
-    EXPECT_EQ(content("b.jpg"), "a");
-    EXPECT_EQ(names(), Names({"a.jpg", "b.jpg"}));
-
-    m_fileSystem.removeFile(m_tree.path("b.jpg"));
-    EXPECT_EQ(names(), Names({"a.jpg"}));
-    EXPECT_THROW(m_fileSystem.removeFile(m_tree.path("b.jpg")), PlatformError);
-}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/event_pump.h"
 #include "platform/platform_error.h"
 #include "platform/posix_file_system.h"
+#include "support/forwarding_file_system.h"
 #include "rename/naming_rule.h"
 #include "rename/rename_run.h"
 #include "rename/rename_run_view.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +41,7 @@ public:
     std::string prefix() const override { return prefixText; }
     std::string countFormat() const override { return countFormatText; }
     std::string destination() const override { return destinationText; }
+    bool stopRequested() const override { return false; }
 
     void setBarText(const std::string& text) override
     {
@@ -77,7 +80,7 @@ public:
 
 // The real file system with copies that fail for chosen targets or sources, and copies
 // that pause a chosen number of times, as long ones do.
-class FaultyCopyFileSystem : public PosixFileSystem
+class FaultyCopyFileSystem : public ForwardingFileSystem
 {
 public:
     void failCopiesTo(const std::string& target, int number) { m_failingTargets[target] = number; }
@@ -85,34 +88,23 @@ public:
     void refuseReading(const std::string& source) { m_unreadable.insert(source); }
     void pauseInEveryCopy(int pauses) { m_pauses = pauses; }
 
-    bool canRead(const std::string& path) const override
+    std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                         const BetweenChunks& betweenChunks) const override
     {
-        return !m_unreadable.contains(path) && PosixFileSystem::canRead(path);
-    }
-    FileIdentity copyOnto(const std::string& source, const std::string& target,
-                          const BetweenChunks& betweenChunks) const override
-    {
-        check(source, target, target.substr(0, target.rfind('/')));
+        if (m_unreadable.contains(source))
+            throw PlatformError::fromErrno(EACCES, source);
+        if (m_unwritableFolders.contains(target.substr(0, target.rfind('/'))))
+            throw PlatformError::fromErrno(EACCES, target);
+        if (const auto failing = m_failingTargets.find(target); failing != m_failingTargets.end()) {
+            const PlatformError mapped = PlatformError::withNumber(failing->second);
+            throw PlatformError(mapped.number(), mapped.description(), mapped.cause(), target);
+        }
         for (int pause = 0; pause < m_pauses; ++pause)
             betweenChunks();
-        return PosixFileSystem::copyOnto(source, target, betweenChunks);
-    }
-    std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
-                                    const BetweenChunks& betweenChunks) const override
-    {
-        check(source, "", folder.ends_with('/') ? folder.substr(0, folder.size() - 1) : folder);
-        return PosixFileSystem::copyToTemporaryFile(source, folder, betweenChunks);
+        return ForwardingFileSystem::copyFile(source, target, replace, betweenChunks);
     }
 
 private:
-    void check(const std::string& source, const std::string& target, const std::string& folder) const
-    {
-        if (m_unreadable.contains(source) || m_unwritableFolders.contains(folder))
-            throw PlatformError::withNumber(PlatformError::PermissionDenied);
-        if (const auto failing = m_failingTargets.find(target); failing != m_failingTargets.end())
-            throw PlatformError::withNumber(failing->second);
-    }
-
     std::map<std::string, int> m_failingTargets;
     std::set<std::string> m_unreadable;
     std::set<std::string> m_unwritableFolders;
@@ -121,7 +113,7 @@ private:
 
 // Paths as a program with its own drive would see them: "/" is the tree's root, so
 // that a root destination can be tried without writing into the real one.
-class RootedFileSystem : public PosixFileSystem
+class RootedFileSystem : public ForwardingFileSystem
 {
 public:
     explicit RootedFileSystem(std::string root)
@@ -129,29 +121,32 @@ public:
     {
     }
 
-    int attributes(const std::string& path) const override { return PosixFileSystem::attributes(real(path)); }
-    bool openForQuery(const std::string& path) const override { return PosixFileSystem::openForQuery(real(path)); }
-    bool isFolder(const std::string& path) const override { return PosixFileSystem::isFolder(real(path)); }
+    int attributes(const std::string& path) const override { return ForwardingFileSystem::attributes(real(path)); }
+    bool openForQuery(const std::string& path) const override { return ForwardingFileSystem::openForQuery(real(path)); }
+    bool isFolder(const std::string& path) const override { return ForwardingFileSystem::isFolder(real(path)); }
     std::optional<FileIdentity> identity(const std::string& path) const override
     {
-        return PosixFileSystem::identity(real(path));
+        return ForwardingFileSystem::identity(real(path));
     }
-    bool canRead(const std::string& path) const override { return PosixFileSystem::canRead(real(path)); }
-    FileIdentity copyOnto(const std::string& source, const std::string& target,
-                          const BetweenChunks& betweenChunks) const override
+    std::optional<Entry> entry(const std::string& path) const override { return ForwardingFileSystem::entry(real(path)); }
+    std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                         const BetweenChunks& betweenChunks) const override
     {
-        return PosixFileSystem::copyOnto(real(source), real(target), betweenChunks);
-    }
-    std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
-                                    const BetweenChunks& betweenChunks) const override
-    {
-        return PosixFileSystem::copyToTemporaryFile(real(source), real(folder), betweenChunks).substr(m_root.size());
+        return ForwardingFileSystem::copyFile(real(source), real(target), replace, betweenChunks);
     }
     void moveOnto(const std::string& from, const std::string& to) const override
     {
-        PosixFileSystem::moveOnto(real(from), real(to));
+        ForwardingFileSystem::moveOnto(real(from), real(to));
     }
-    void removeFile(const std::string& path) const override { PosixFileSystem::removeFile(real(path)); }
+    void removeFile(const std::string& path) const override { ForwardingFileSystem::removeFile(real(path)); }
+    void removeLeftovers(const std::string& folder) const override
+    {
+        ForwardingFileSystem::removeLeftovers(real(folder));
+    }
+    std::optional<std::string> readTextFile(const std::string& path) const override
+    {
+        return ForwardingFileSystem::readTextFile(real(path));
+    }
 
 private:
     std::string real(const std::string& path) const { return path.starts_with('/') ? m_root + path : path; }
@@ -432,8 +427,8 @@ TEST_F(RenameRunTest, ItemsWithoutACopyAreNamedWithTheReason)
     EXPECT_EQ(content("Party/Birthday-004.JPG"), "an earlier run's copy");
     EXPECT_EQ(m_view.messages,
               Texts({"Done.\n\n2 of 6 files copied. Not copied:\n"
-                     + m_tree.path("Pics/IMG_0002.JPG") + ": the destination folder is not writable\n"
-                     + m_tree.path("Other/DSC5.jpeg") + ": the file cannot be read\n"
+                     + m_tree.path("Pics/IMG_0002.JPG") + ": the destination folder cannot be written (permission denied)\n"
+                     + m_tree.path("Other/DSC5.jpeg") + ": the file cannot be read (permission denied)\n"
                      + m_tree.path("Pics/IMG_0003.JPG") + ": the disk is full\n"
                      + m_tree.path("Pics/IMG_0005.JPG") + ": the file is missing"}));
     EXPECT_EQ(m_view.shown.back().substr(0, 13), "message Done.");
@@ -446,7 +441,7 @@ TEST_F(RenameRunTest, AFolderThatCannotBeWrittenIsNeverReportedAsSuccess)
     fileSystem.refuseWritingInto(m_tree.path("Party"));
     run(fileSystem);
     EXPECT_EQ(names("Party"), Texts());
-    const std::string reason = ": the destination folder is not writable";
+    const std::string reason = ": the destination folder cannot be written (permission denied)";
     EXPECT_EQ(m_view.messages, Texts({"Done.\n\n0 of 3 files copied. Not copied:\n" + m_tree.path("Pics/IMG_0001.JPG")
                                       + reason + "\n" + m_tree.path("Pics/IMG_0002.JPG") + reason + "\n"
                                       + m_tree.path("Other/DSC5.jpeg") + reason}));

@@ -17,12 +17,12 @@ int FaultyFileSystem::attributes(const std::string& path) const
         throw PlatformError::withNumber(fault->second.number);
     if (const auto value = m_attributes.find(name); value != m_attributes.end())
         return value->second;
-    return m_real.attributes(path);
+    return ForwardingFileSystem::attributes(path);
 }
 
 bool FaultyFileSystem::isRootFolder(const std::string& folder) const
 {
-    return m_roots.contains(key(folder)) || m_real.isRootFolder(folder);
+    return m_roots.contains(key(folder)) || ForwardingFileSystem::isRootFolder(folder);
 }
 
 void FaultyFileSystem::forEachSubFolder(const std::string& folder,
@@ -32,7 +32,7 @@ void FaultyFileSystem::forEachSubFolder(const std::string& folder,
         m_listingHook(folder);
     throwIfRefused(folder);
     std::vector<std::string> names;
-    m_real.forEachSubFolder(folder, [&](const std::string& name) { names.push_back(name); });
+    ForwardingFileSystem::forEachSubFolder(folder, [&](const std::string& name) { names.push_back(name); });
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
         visit(name);
@@ -41,7 +41,7 @@ void FaultyFileSystem::forEachSubFolder(const std::string& folder,
 std::vector<std::string> FaultyFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
 {
     throwIfRefused(folder);
-    std::vector<std::string> names = m_real.findFiles(folder, pattern);
+    std::vector<std::string> names = ForwardingFileSystem::findFiles(folder, pattern);
     std::sort(names.begin(), names.end());
     return names;
 }
