@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,10 +113,19 @@ public:
 
     // --- small text files that must survive a power cut ---
 
+    // A text file that grows at its end while it is open. It is written through one
+    // handle, as some card file systems write a file only while it is first open.
+    class Log
+    {
+    public:
+        virtual ~Log() = default;
+        virtual void append(const std::string& text) = 0;
+    };
+
     // Empty when the file does not exist.
     virtual std::optional<std::string> readTextFile(const std::string& path) const = 0;
-    // Creates the file when it does not exist.
-    virtual void appendToFile(const std::string& path, const std::string& text) const = 0;
+    // Opens the file for adding to its end, creating it when it does not exist.
+    virtual std::unique_ptr<Log> openLog(const std::string& path) const = 0;
     // Returns once everything written to the file system that holds path is on disk.
     virtual void flushToDisk(const std::string& path) const = 0;
 };

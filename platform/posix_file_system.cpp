@@ -354,24 +354,43 @@ std::optional<std::string> PosixFileSystem::readTextFile(const std::string& path
     }
 }
 
-void PosixFileSystem::appendToFile(const std::string& path, const std::string& text) const
+namespace {
+
+class PosixLog : public FileSystem::Log
+{
+public:
+    PosixLog(int fd, std::string path)
+        : m_fd(fd)
+        , m_path(std::move(path))
+    {
+    }
+    ~PosixLog() override { close(m_fd); }
+
+    void append(const std::string& text) override
+    {
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t written = write(m_fd, text.data() + done, text.size() - done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                throw PlatformError::fromErrno(errno, m_path);
+            done += static_cast<size_t>(written);
+        }
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+} // namespace
+
+std::unique_ptr<FileSystem::Log> PosixFileSystem::openLog(const std::string& path) const
 {
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         throw PlatformError::fromErrno(errno, path);
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0) {
-            const int error = errno;
-            close(fd);
-            throw PlatformError::fromErrno(error, path);
-        }
-        done += static_cast<size_t>(written);
-    }
-    if (close(fd) != 0 && errno != EINTR)
-        throw PlatformError::fromErrno(errno, path);
+    return std::make_unique<PosixLog>(fd, path);
 }
 
 void PosixFileSystem::flushToDisk(const std::string& path) const

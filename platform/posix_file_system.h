@@ -28,7 +28,7 @@ public:
     void removeFile(const std::string& path) const override;
     void removeLeftovers(const std::string& folder) const override;
     std::optional<std::string> readTextFile(const std::string& path) const override;
-    void appendToFile(const std::string& path, const std::string& text) const override;
+    std::unique_ptr<Log> openLog(const std::string& path) const override;
     void flushToDisk(const std::string& path) const override;
 
 private:

@@ -168,7 +168,7 @@ void PlacingJournal::noteWaiting(const std::string& waiting, const std::string& 
 void PlacingJournal::writePlan(const std::vector<PlacingStep>& steps)
 {
     std::map<std::string, std::string> plans;
-    for (const auto& [folder, written] : m_folders)
+    for (const auto& [folder, journal] : m_journals)
         plans[folder] = PlacingTag + "\n";
     for (const PlacingStep& step : steps) {
         const std::string folder = FolderPart(step.waiting);
@@ -182,20 +182,31 @@ void PlacingJournal::writePlan(const std::vector<PlacingStep>& steps)
 
 void PlacingJournal::close()
 {
-    for (const auto& [folder, written] : m_folders)
+    for (auto& [folder, journal] : m_journals) {
+        journal.reset();
         m_fileSystem.removeFile(JournalIn(folder));
-    m_folders.clear();
+    }
+    m_journals.clear();
 }
 
-void PlacingJournal::append(const std::string& folder, const std::string& line)
+// A journal left by a killed run into the same folder is finished first, so that a new
+// one starts on a folder in order.
+void PlacingJournal::append(const std::string& folder, const std::string& text)
 {
-    bool& written = m_folders[folder];
-    m_fileSystem.appendToFile(JournalIn(folder), written ? line : Header + line);
-    written = true;
+    auto found = m_journals.find(folder);
+    if (found == m_journals.end()) {
+        RecoverInterruptedRun(folder, m_fileSystem);
+        std::unique_ptr<FileSystem::Log> journal = m_fileSystem.openLog(JournalIn(folder));
+        journal->append(Header);
+        found = m_journals.emplace(folder, std::move(journal)).first;
+    }
+    found->second->append(text);
 }
 
 void RecoverInterruptedRun(const std::string& folder, const FileSystem& fileSystem)
 {
+    if (folder.empty())
+        return;
     const std::string inFolder = folder.ends_with(Separator()) ? folder : folder + Separator();
     const std::optional<std::string> journal = fileSystem.readTextFile(JournalIn(inFolder));
     if (!journal)

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,10 +51,11 @@ public:
     void close();
 
 private:
-    void append(const std::string& folder, const std::string& line);
+    void append(const std::string& folder, const std::string& text);
 
     const FileSystem& m_fileSystem;
-    std::map<std::string, bool> m_folders;
+    // The journal of each folder that holds waiting copies.
+    std::map<std::string, std::unique_ptr<FileSystem::Log>> m_journals;
 };
 
 // Finishes what a run killed while it named its copies in folder left undone, or takes

@@ -14,6 +14,7 @@
 #include "platform/path_text.h"
 #include "platform/platform_error.h"
 #include "rename/naming_rule.h"
+#include "rename/placing_journal.h"
 #include "rename/rename_run.h"
 #include "shell/app_title.h"
 #include "platform/cursor_file.h"
@@ -81,6 +82,7 @@ Form1::Form1(const Form1Services& services, QWidget* parent)
                        besideProgram(QStringLiteral("drag.ico")));
     connectHandlers();
     Form_Load();
+    finishInterruptedRun();
 }
 
 void Form1::connectHandlers()
@@ -155,6 +157,17 @@ void Form1::Form_Load()
 
 // Closing during a run lets the run stop after the file in progress and give its
 // waiting copies their names first; the run then ends the program.
+// A run killed while it gave its copies their names, in the folder the destination box
+// names, is finished at the next start. Where its notes cannot be read, its copies keep
+// the waiting names that say what they are, and the next run into that folder tries again.
+void Form1::finishInterruptedRun()
+{
+    try {
+        RecoverInterruptedRun(TextToPath(m_controls.Text3->text()), m_services.fileSystem);
+    } catch (const PlatformError&) {
+    }
+}
+
 void Form1::closeEvent(QCloseEvent* event)
 {
     if (m_renaming) {

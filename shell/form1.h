@@ -59,6 +59,7 @@ protected:
 
 private:
     void Form_Load();
+    void finishInterruptedRun();
     void Form_Unload();
     void ApplySkin();
     void SetAppTitle();

@@ -1,5 +1,6 @@
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
+#include "support/event_rounds.h"
 #include "support/form1_fixture.h"
 
 #include <QCoreApplication>
@@ -12,29 +13,6 @@
 #include <functional>
 
 namespace {
-
-// Calls back at every round of event handling: it posts itself an event and, when that
-// is delivered, posts the next one, which waits for the following round.
-class EventRounds : public QObject
-{
-public:
-    explicit EventRounds(std::function<void(int round)> atRound)
-        : m_atRound(std::move(atRound))
-    {
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-    }
-
-protected:
-    void customEvent(QEvent*) override
-    {
-        m_atRound(++m_round);
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-    }
-
-private:
-    std::function<void(int)> m_atRound;
-    int m_round = 0;
-};
 
 class RenameRunWindowTest : public Form1Fixture
 {

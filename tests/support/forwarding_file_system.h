@@ -43,10 +43,7 @@ public:
     {
         return m_inner.readTextFile(path);
     }
-    void appendToFile(const std::string& path, const std::string& text) const override
-    {
-        m_inner.appendToFile(path, text);
-    }
+    std::unique_ptr<Log> openLog(const std::string& path) const override { return m_inner.openLog(path); }
     void flushToDisk(const std::string& path) const override { m_inner.flushToDisk(path); }
 
 private:
