@@ -32,48 +32,75 @@ bool Installed(const std::string& program)
     return Run("command -v " + program);
 }
 
+struct Recipe
+{
+    const char* makeFs;
+    const char* driver;
+    const char* size;
+    // FUSE drivers run as root want a block device, as the kernel does.
+    bool onLoopDevice;
+};
+
+Recipe RecipeFor(MountedImage::Kind kind)
+{
+    switch (kind) {
+    case MountedImage::Kind::Fat: return {"mkfs.vfat", "fusefat -o rw+", "64M", false};
+    case MountedImage::Kind::Exfat: return {"mkfs.exfat", "mount.exfat-fuse", "64M", true};
+    case MountedImage::Kind::Btrfs: return {"mkfs.btrfs -q", "mount", "200M", true};
+    }
+    return {};
+}
+
+std::string Program(const char* command)
+{
+    const std::string text = command;
+    return text.substr(0, text.find(' '));
+}
+
 } // namespace
 
 std::unique_ptr<MountedImage> MountedImage::mount(Kind kind, std::string& whyNot)
 {
-    const bool fat = kind == Kind::Fat;
-    const std::string makeFs = fat ? "mkfs.vfat" : "mkfs.exfat";
-    const std::string driver = fat ? "fusefat" : "mount.exfat-fuse";
+    const Recipe recipe = RecipeFor(kind);
     if (geteuid() != 0)
         whyNot = "mounting an image needs root";
-    else if (access("/dev/fuse", R_OK | W_OK) != 0)
+    else if (kind != Kind::Btrfs && access("/dev/fuse", R_OK | W_OK) != 0)
         whyNot = "FUSE is missing (/dev/fuse)";
-    else if (!Installed(makeFs) || !Installed(driver))
-        whyNot = makeFs + " or " + driver + " is not installed";
+    else if (!Installed(Program(recipe.makeFs)) || !Installed(Program(recipe.driver)))
+        whyNot = Program(recipe.makeFs) + " or " + Program(recipe.driver) + " is not installed";
     if (!whyNot.empty())
         return nullptr;
 
     std::unique_ptr<MountedImage> image(new MountedImage);
-    std::string folder = (std::filesystem::temp_directory_path() / "tarvos-card-XXXXXX").string();
+    std::string folder = (std::filesystem::temp_directory_path() / "tarvos-image-XXXXXX").string();
     if (!mkdtemp(folder.data())) {
         whyNot = "no temporary folder";
         return nullptr;
     }
     image->m_folder = folder;
-    image->m_root = folder + "/card";
-    const std::string file = folder + "/card.img";
-    std::filesystem::create_directory(image->m_root);
-    if (!Run("truncate -s 64M '" + file + "'") || !Run(makeFs + " '" + file + "'")) {
-        whyNot = makeFs + " failed";
+    const std::string file = folder + "/disk.img";
+    const std::string root = folder + "/root";
+    std::filesystem::create_directory(root);
+    if (!Run("truncate -s " + std::string(recipe.size) + " '" + file + "'")
+        || !Run(std::string(recipe.makeFs) + " '" + file + "'")) {
+        whyNot = Program(recipe.makeFs) + " failed";
         return nullptr;
     }
-    if (fat) {
-        if (!Run("fusefat -o rw+ '" + file + "' '" + image->m_root + "'"))
-            whyNot = "fusefat could not mount the image";
-    } else {
-        // exfat-fuse run as root wants a block device.
+    std::string device = file;
+    if (recipe.onLoopDevice) {
         image->m_loopDevice = Output("losetup -f --show '" + file + "' 2>/dev/null");
-        if (image->m_loopDevice.empty())
-            whyNot = "no loop device for the exFAT image";
-        else if (!Run("mount.exfat-fuse '" + image->m_loopDevice + "' '" + image->m_root + "'"))
-            whyNot = "exfat-fuse could not mount the image";
+        device = image->m_loopDevice;
+        if (device.empty()) {
+            whyNot = "no loop device for the image";
+            return nullptr;
+        }
     }
-    return whyNot.empty() ? std::move(image) : nullptr;
+    if (!Run(std::string(recipe.driver) + " '" + device + "' '" + root + "'")) {
+        whyNot = Program(recipe.driver) + " could not mount the image";
+        return nullptr;
+    }
+    image->m_root = root;
+    return image;
 }
 
 MountedImage::~MountedImage()

@@ -3,13 +3,14 @@
 #include <memory>
 #include <string>
 
-// A memory card's file system in an image file, mounted for a test. The kernel's FAT
-// and exFAT drivers are missing on these machines; Debian's FUSE drivers (fusefat,
-// exfat-fuse) mount images as root, and like real cards they ignore letter case.
+// A file system in an image file, mounted for a test: a memory card's FAT or exFAT, or
+// btrfs, which clones files. The kernel's FAT and exFAT drivers are missing on these
+// machines; Debian's FUSE drivers (fusefat, exfat-fuse) mount images as root, and like
+// real cards they ignore letter case.
 class MountedImage
 {
 public:
-    enum class Kind { Fat, Exfat };
+    enum class Kind { Fat, Exfat, Btrfs };
 
     // Empty where this machine cannot mount one; whyNot then says why.
     static std::unique_ptr<MountedImage> mount(Kind kind, std::string& whyNot);
