@@ -70,6 +70,19 @@ TEST_F(FolderWalkTest, SeveralGivenFoldersKeepTheirOrderAndTheirLevelsInterleave
     EXPECT_EQ(walk(folders({"Q", "P"})), folders({"Q", "P", "Q/Q1", "P/P1", "Q/Q1/Q2", "P/P1/P2"}));
 }
 
+// Created out of order, walked on the real file system: each folder's sub-folders come
+// by name with letter case folded, level by level.
+TEST_F(FolderWalkTest, SubFoldersComeInTheOrderWindowsListsAFolder)
+{
+    for (const char* folder : {"P/IMG_0010/Sub2", "P/IMG_0010/sub1", "P/IMG_0003", "P/img_0011", "P/IMG_0001",
+                               "P/_x", "P/b"})
+        m_tree.createDir(folder);
+    Folders walked = folders({"P"});
+    GetSubDirectories2016(walked, true, WalkServices{FileSystem::native(), m_events, m_reporter});
+    EXPECT_EQ(walked, folders({"P", "P/b", "P/IMG_0001", "P/IMG_0003", "P/IMG_0010", "P/img_0011", "P/_x",
+                               "P/IMG_0010/sub1", "P/IMG_0010/Sub2"}));
+}
+
 TEST_F(FolderWalkTest, AFolderWithoutSubFoldersStaysAlone)
 {
     m_tree.createFile("P/photo.jpg");
