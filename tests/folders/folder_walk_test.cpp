@@ -232,10 +232,30 @@ INSTANTIATE_TEST_SUITE_P(Table, WalkReportTest, ::testing::ValuesIn(ReportCases)
 
 TEST_F(FolderWalkTest, UnsafeNamesAreSkippedWithEverythingBelowThem)
 {
-    for (const char* name : {"what?", "tab\tname", "\xCE\xA9mega", "\xE2\x82\xAC" "uro", "caf\xC3\xA9", "plain"})
+    for (const char* name : {"what?", "tab\tname", "c1\xC2\x85" "control", "bad\xFF" "byte", "plain"})
         m_tree.createDir(std::string("P/") + name + "/below");
-    EXPECT_EQ(walk(folders({"P"})),
-              folders({"P", "P/caf\xC3\xA9", "P/plain", "P/caf\xC3\xA9/below", "P/plain/below"}));
+    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/plain", "P/plain/below"}));
+}
+
+// Names in any script are opened as Unicode: none is skipped, nor anything below it.
+TEST_F(FolderWalkTest, NamesInAnyScriptAreWalkedWithEverythingBelowThem)
+{
+    // In listing order: by UTF-16 unit after folding to upper case.
+    const std::string names[] = {"it\xE2\x80\x99s",                                // it’s
+                                 "\xC5\x81\xC3\xB3\x64\xC5\xBA",                     // Łódź
+                                 "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", // Москва
+                                 "\xE2\x82\xAC" "uro",                              // €uro
+                                 "\xE6\x9D\xB1\xE4\xBA\xAC",                         // 東京
+                                 "\xF0\x9F\x93\xB7"};                               // camera emoji
+    Folders expected = folders({"P"});
+    for (const std::string& name : names) {
+        m_tree.createDir("P/" + name + "/below");
+        expected.push_back(m_tree.folder("P/" + name));
+    }
+    for (const std::string& name : names)
+        expected.push_back(m_tree.folder("P/" + name + "/below"));
+    EXPECT_EQ(walk(folders({"P"})), expected);
+    EXPECT_TRUE(m_reporter.reports.empty());
 }
 
 TEST_F(FolderWalkTest, ALinkBackToAnAncestorIsNotFollowed)
@@ -289,7 +309,7 @@ class UnsafeCharactersTest : public ::testing::TestWithParam<NameCase>
 {
 };
 
-TEST_P(UnsafeCharactersTest, JudgesEachCharacterByItsWindows1252Code)
+TEST_P(UnsafeCharactersTest, JudgesEachUnicodeCharacter)
 {
     EXPECT_EQ(HasUnsafeCharacters(GetParam().text), GetParam().unsafe);
 }
@@ -299,18 +319,22 @@ const NameCase NameCases[] = {
     {"plain", "Photos 2020 (Rome)", false},
     {"latin_letters_above_160", "Caf\xC3\xA9 \xC3\x9F\xC3\xBF", false},
     {"no_break_space_160", "a\xC2\xA0" "b", false},
+    {"euro_sign", "\xE2\x82\xAC", false},
+    {"typographic_quote", "it\xE2\x80\x99s", false},
+    {"polish", "\xC5\x81\xC3\xB3\x64\xC5\xBA", false},
+    {"cyrillic", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", false},
+    {"greek", "\xCE\xA9", false},
+    {"cjk", "\xE6\x97\xA5\xE6\x9C\xAC", false},
+    {"emoji", "\xF0\x9F\x98\x80", false},
     {"question_mark", "why?", true},
     {"control_character", "a\x01" "b", true},
     {"unit_separator_31", "a\x1F", true},
     {"delete_127", "a\x7F", true},
+    {"c1_control_128", "a\xC2\x80", true},
     {"c1_control_159", "a\xC2\x9F", true},
-    {"euro_sign_at_128", "\xE2\x82\xAC", true},
-    {"typographic_quote_at_146", "it\xE2\x80\x99s", true},
-    {"greek_outside_the_code_page", "\xCE\xA9", true},
-    {"cjk_outside_the_code_page", "\xE6\x97\xA5\xE6\x9C\xAC", true},
-    {"emoji_outside_the_code_page", "\xF0\x9F\x98\x80", true},
     {"byte_that_is_no_utf8", "a\xFF" "b", true},
     {"cut_utf8_sequence", "a\xC3", true},
+    {"surrogate_written_in_utf8", "a\xED\xA0\x80", true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, UnsafeCharactersTest, ::testing::ValuesIn(NameCases),
                          [](const auto& info) { return std::string(info.param.name); });
