@@ -179,8 +179,9 @@ void Form1::ApplySkin()
 
 void Form1::SetAppTitle()
 {
+    // Kept for the message boxes alone: given to Qt as the display name, it would be
+    // appended to every window title.
     m_appTitle = QString::fromStdString(ShortenedAppTitle(ProductTitle.toStdString()));
-    QGuiApplication::setApplicationDisplayName(m_appTitle);
 }
 
 void Form1::MaybeOpenHomePage()

@@ -34,6 +34,17 @@ TEST_F(Form1Test, FirstStartWithNoSettingsShowsTheDefaults)
     EXPECT_TRUE(m_desktop.messageBoxes().isEmpty());
 }
 
+// The application title is the message boxes' own; given to Qt as its display name it
+// would be appended to every window title (" — Tarvos").
+TEST_F(Form1Test, TheApplicationTitleIsAppendedToNoWindowTitle)
+{
+    Form1& form = start();
+    EXPECT_EQ(form.appTitle(), "Tarvos");
+    EXPECT_EQ(form.windowTitle(), "Tarvos");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName())
+        << "no display name is set";
+}
+
 TEST_F(Form1Test, SettingsStoredAsEmptyComeBackEmpty)
 {
     m_settings->write("Text1", "");

@@ -1,0 +1,33 @@
+#include "platform/dialog_setup.h"
+
+#include "platform/desktop.h"
+#include "platform/file_dialog_answer.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+void SetUpMessageBox(QMessageBox& box, const QString& text, int style, const QString& title)
+{
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setIcon((style & Desktop::Exclamation) == Desktop::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+    box.setStandardButtons((style & Desktop::YesNo) == Desktop::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                                      : QMessageBox::Ok);
+}
+
+void SetUpInputDialog(QInputDialog& dialog, const QString& prompt, const QString& title, const QString& defaultText)
+{
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+}
+
+void SetUpOpenFileDialog(QFileDialog& dialog, const QString& title, const QString& filter)
+{
+    dialog.setWindowTitle(title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOptions(QFileDialog::ReadOnly | QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(QtNameFilters(filter));
+}
