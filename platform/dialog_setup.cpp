@@ -7,10 +7,18 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+QString WithLineBreaks(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 void SetUpMessageBox(QMessageBox& box, const QString& text, int style, const QString& title)
 {
     box.setWindowTitle(title);
-    box.setText(text);
+    box.setText(WithLineBreaks(text));
     box.setIcon((style & Desktop::Exclamation) == Desktop::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
     box.setStandardButtons((style & Desktop::YesNo) == Desktop::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                                       : QMessageBox::Ok);
@@ -20,7 +28,7 @@ void SetUpInputDialog(QInputDialog& dialog, const QString& prompt, const QString
 {
     dialog.setWindowTitle(title);
     dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setLabelText(prompt);
+    dialog.setLabelText(WithLineBreaks(prompt));
     dialog.setTextValue(defaultText);
 }
 

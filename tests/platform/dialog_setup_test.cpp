@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -59,7 +60,69 @@ TEST(DialogSetupTest, TheInputDialogAsksForTextWithItsDefault)
                      QStringLiteral("jpg"));
     EXPECT_EQ(input.inputMode(), QInputDialog::TextInput);
     EXPECT_EQ(input.labelText(), "Enter file extension to load:");
+    EXPECT_EQ(input.windowTitle(), "Tarvos");
     EXPECT_EQ(input.textValue(), "jpg");
+}
+
+struct LineEndCase
+{
+    const char* name;
+    const char* text;
+    const char* shown;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LineBreakTest : public ::testing::TestWithParam<LineEndCase>
+{
+};
+
+TEST_P(LineBreakTest, ACarriageReturnIsALineBreak)
+{
+    EXPECT_EQ(WithLineBreaks(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().shown));
+}
+
+const LineEndCase LineEndCases[] = {
+    {"none", "Done.", "Done."},
+    {"two_carriage_returns_leave_an_empty_line", "a:\r\r(b)", "a:\n\n(b)"},
+    {"carriage_return_and_line_feed_is_one_break", "a\r\nb", "a\nb"},
+    {"line_feed_alone_stays", "a\nb", "a\nb"},
+    {"line_feed_then_carriage_return_are_two", "a\n\rb", "a\n\nb"},
+    {"error_report", "Disk full\r\nin T.F.P at line 116\r\rPlease email",
+     "Disk full\nin T.F.P at line 116\n\nPlease email"},
+    {"at_the_ends", "\ra\r", "\na\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LineBreakTest, ::testing::ValuesIn(LineEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const QString ExtensionPrompt = QStringLiteral(
+    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
+const QString ExtensionPromptShown = QStringLiteral(
+    "Enter file extension to load:\n\n(* for all files, txt for all txt files, doc for all doc files, etc.)");
+
+// The label the user reads holds real line breaks: the first line, an empty one, the hint.
+TEST(DialogSetupTest, TheInputPromptShowsItsCarriageReturnsAsLineBreaks)
+{
+    QInputDialog input;
+    SetUpInputDialog(input, ExtensionPrompt, QStringLiteral("Tarvos"), QStringLiteral("*"));
+    const auto* label = input.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), ExtensionPromptShown);
+    EXPECT_EQ(label->text().split(QLatin1Char('\n')),
+              QStringList({"Enter file extension to load:", "",
+                           "(* for all files, txt for all txt files, doc for all doc files, etc.)"}));
+}
+
+TEST(DialogSetupTest, TheMessageTextShowsItsCarriageReturnsAsLineBreaks)
+{
+    QMessageBox box;
+    SetUpMessageBox(box,
+                    QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."),
+                    Desktop::OkOnly, QStringLiteral("Tarvos"));
+    EXPECT_EQ(box.text(), "You've selected too many files to add.\n\nPlease try adding via the \"Add All\" button.");
 }
 
 } // namespace
