@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 QString WithLineBreaks(const QString& text)
@@ -18,6 +19,7 @@ QString WithLineBreaks(const QString& text)
 void SetUpMessageBox(QMessageBox& box, const QString& text, int style, const QString& title)
 {
     box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
     box.setText(WithLineBreaks(text));
     box.setIcon((style & Desktop::Exclamation) == Desktop::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
     box.setStandardButtons((style & Desktop::YesNo) == Desktop::YesNo ? QMessageBox::Yes | QMessageBox::No
@@ -29,6 +31,9 @@ void SetUpInputDialog(QInputDialog& dialog, const QString& prompt, const QString
     dialog.setWindowTitle(title);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(WithLineBreaks(prompt));
+    // The dialog has no call of its own for this; its one label is the prompt.
+    if (auto* label = dialog.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(defaultText);
 }
 

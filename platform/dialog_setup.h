@@ -7,7 +7,8 @@ class QInputDialog;
 class QMessageBox;
 
 // How the desktop's dialogs are dressed before they are shown, kept apart so that a
-// dialog can be looked at without showing it. Titles stand exactly as given.
+// dialog can be looked at without showing it. Titles stand exactly as given; texts are
+// plain text, never markup.
 
 // The program's texts carry Windows line ends: a carriage return, alone or before a
 // line feed, becomes the line break that Qt shows.

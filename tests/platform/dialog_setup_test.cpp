@@ -125,4 +125,20 @@ TEST(DialogSetupTest, TheMessageTextShowsItsCarriageReturnsAsLineBreaks)
     EXPECT_EQ(box.text(), "You've selected too many files to add.\n\nPlease try adding via the \"Add All\" button.");
 }
 
+// A name or prefix that looks like markup reaches the user as written.
+TEST(DialogSetupTest, MessagesAndPromptsArePlainText)
+{
+    QMessageBox box;
+    SetUpMessageBox(box, QStringLiteral("<u>Party</u>-001.jpg"), Desktop::OkOnly, QStringLiteral("Tarvos"));
+    EXPECT_EQ(box.textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.text(), "<u>Party</u>-001.jpg");
+
+    QInputDialog input;
+    SetUpInputDialog(input, QStringLiteral("<b>Extension</b>"), QStringLiteral("Tarvos"), QStringLiteral("*"));
+    const auto* label = input.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), "<b>Extension</b>");
+}
+
 } // namespace
