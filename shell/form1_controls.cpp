@@ -3,6 +3,7 @@
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
 #include "shell/plain_text_progress_bar.h"
+#include "shell/wrap_anywhere_label.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -83,9 +84,11 @@ void Form1Controls::build(QWidget* form)
     Label2 = Label(Frame1, "Label2", QStringLiteral("Count Format:"), 360, 845, 1185, 225);
     Text2 = Place(new QLineEdit(QStringLiteral("-000"), Frame1), "Text2", 1800, 800, 5055, 375);
 
-    Label3 = Place(new QLabel(QStringLiteral("Label3"), form), "Label3", 120, 4470, 7800, 480);
+    // Two lines high: a long preview wraps into them rather than being cut at the edge.
+    Label3 = Place(new WrapAnywhereLabel(QStringLiteral("Label3"), form), "Label3", 120, 4470, 7800, 480);
     // The preview shows a prefix such as "<u>Party</u>" as typed, not as markup.
     Label3->setTextFormat(Qt::PlainText);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label3->setAutoFillBackground(true);
     QPalette previewPalette = Label3->palette();
     previewPalette.setColor(QPalette::WindowText, Qt::black);
