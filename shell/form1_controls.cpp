@@ -39,6 +39,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, i
 {
     auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
     button->setFont(ButtonFont());
+    // Enter presses the focused button, as on Windows; Qt does so only inside dialogs.
+    button->setAutoDefault(true);
     return button;
 }
 
