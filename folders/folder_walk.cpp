@@ -91,7 +91,11 @@ size_t FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
             continue;
         }
         m_trap.step(114, [&] { m_services.events.processPendingEvents(); });
-        if (!m_trap.test(116, [&] { return MayEnter(folder, fileSystem); })) {
+        // A folder whose attributes cannot be read may be a protected one: it is
+        // reported and passed over, not entered.
+        bool mayEnter = false;
+        m_trap.step(116, [&] { mayEnter = MayEnter(folder, fileSystem); });
+        if (!mayEnter) {
             ++at;
             continue;
         }

@@ -187,6 +187,7 @@ TEST_F(FolderButtonsTest, TheWalkShowsTheHourglassAndLetsTheWindowHandleEvents)
 TEST_F(FolderButtonsTest, AFailureInTheWalkIsReportedWithTheWalksLocation)
 {
     m_tree.createFile("P/A/a.jpg");
+    m_tree.createFile("P/A/A1/b.jpg");
     m_faulty.failAttributeRead(m_tree.path("P/A"), 1, PlatformError::PathFileAccess);
     start();
     m_desktop.answerMessageBox(Desktop::Ok);
@@ -196,7 +197,8 @@ TEST_F(FolderButtonsTest, AFailureInTheWalkIsReportedWithTheWalksLocation)
     EXPECT_EQ(m_desktop.messageBoxes()[0].style, Desktop::OkOnly | Desktop::Exclamation);
     EXPECT_TRUE(m_desktop.messageBoxes()[0].text.startsWith(
         "Path/File access error\r\nin DovrinTitle2021/08/31.AddFolder.GetSubDirectories2016 at line 116\r\r"));
-    EXPECT_EQ(listedItems(), paths({"P/A/a.jpg"})) << "the walk went on into the folder";
+    EXPECT_EQ(listedItems(), paths({"P/A/a.jpg"}))
+        << "the folder whose attributes could not be read keeps its files but is not entered";
 }
 
 struct DestinationCase

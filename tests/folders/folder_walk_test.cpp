@@ -196,6 +196,7 @@ struct ReportCase
     const char* name;
     int read;
     int step;
+    bool entered;
 };
 
 void PrintTo(const ReportCase& c, std::ostream* out)
@@ -207,14 +208,19 @@ class WalkReportTest : public FolderWalkTest, public ::testing::WithParamInterfa
 {
 };
 
-// A failing attribute read is reported with the walk's own location, and the test it
-// belongs to counts as passed: the folder is walked and kept.
+// A failing attribute read is reported with the walk's own location, and the walk goes
+// on. Where the folder is about to be entered, it is passed over: it stays in the list
+// but nothing below it is reached. Where it is about to be taken into the caller's
+// list, the test counts as passed and the folder is taken.
 TEST_P(WalkReportTest, AFailingAttributeReadIsReportedAndTheWalkGoesOn)
 {
     const ReportCase& c = GetParam();
     m_tree.createDir("P/A/A1");
+    m_tree.createDir("P/B/B1");
     m_fileSystem.failAttributeRead(m_tree.path("P/A"), c.read, PlatformError::PathFileAccess);
-    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/A", "P/A/A1"}));
+    const Folders expected = c.entered ? folders({"P", "P/A", "P/B", "P/A/A1", "P/B/B1"})
+                                       : folders({"P", "P/A", "P/B", "P/B/B1"});
+    EXPECT_EQ(walk(folders({"P"})), expected);
     ASSERT_EQ(m_reporter.reports.size(), 1u);
     EXPECT_EQ(m_reporter.reports[0].description, "Path/File access error");
     EXPECT_EQ(m_reporter.reports[0].location, "in DovrinTitle2021/08/31.AddFolder.GetSubDirectories2016 ");
@@ -224,11 +230,21 @@ TEST_P(WalkReportTest, AFailingAttributeReadIsReportedAndTheWalkGoesOn)
 // A sub-folder's attributes are read for the protection test when it is opened, then for
 // the same test when it is taken into the caller's list.
 const ReportCase ReportCases[] = {
-    {"when_opened", 1, 116},
-    {"when_taken", 2, 158},
+    {"when_opened_it_is_passed_over", 1, 116, false},
+    {"when_taken_it_is_taken", 2, 158, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, WalkReportTest, ::testing::ValuesIn(ReportCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FolderWalkTest, AGivenFolderWhoseAttributesCannotBeReadIsReportedAndNotWalked)
+{
+    m_tree.createDir("P/A");
+    m_tree.createDir("Q/B");
+    m_fileSystem.failAttributeRead(m_tree.path("P"), 1, PlatformError::PathFileAccess);
+    EXPECT_EQ(walk(folders({"P", "Q"})), folders({"P", "Q", "Q/B"}));
+    ASSERT_EQ(m_reporter.reports.size(), 1u);
+    EXPECT_EQ(m_reporter.reports[0].step, 116);
+}
 
 TEST_F(FolderWalkTest, UnsafeNamesAreSkippedWithEverythingBelowThem)
 {
