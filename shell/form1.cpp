@@ -197,12 +197,13 @@ bool Form1::PathExists(const QString& path) const
     return m_services.fileSystem.modificationTimeReadable(path.toStdString());
 }
 
-// A system without a desktop folder gets the home folder instead, so that the
-// destination box still has a sensible default and the saved one is still restored.
+// Where the system names no desktop folder, or names one that does not exist (many
+// Linux systems have none), the home folder is the default instead: the first run must
+// not be sent to a folder that is not there.
 QString Form1::DesktopFolder() const
 {
     QString folder = m_services.desktop.desktopFolder();
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !m_services.fileSystem.isFolder(folder.toStdString()))
         folder = QDir::homePath();
     folder = QDir::toNativeSeparators(folder);
     return folder.endsWith(QLatin1Char(Separator())) ? folder : folder + QLatin1Char(Separator());
