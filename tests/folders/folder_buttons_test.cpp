@@ -12,7 +12,7 @@ const QString ExtensionPrompt =
 const QString FolderTitle = QStringLiteral("Please select folder:");
 
 // "Add All Image File(s) In Folder" and "..." on a window that works on a temporary
-// tree through a file system that yields names in order.
+// tree through the real file system, with faults where a test sets them.
 class FolderButtonsTest : public Form1Fixture
 {
 protected:
