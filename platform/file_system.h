@@ -79,14 +79,15 @@ public:
     // False on any failure.
     virtual bool modificationTimeReadable(const std::string& path) const = 0;
     virtual bool isRootFolder(const std::string& folder) const = 0;
-    // Calls visit with each direct sub-folder's name, in the order the system yields
-    // them; a failure part-way throws after the names already visited.
+    // Calls visit with each direct sub-folder's name, in the order Windows lists a
+    // folder (ListingOrderLess); a failure part-way throws after the names already read
+    // have been visited.
     virtual void forEachSubFolder(const std::string& folder,
                                   const std::function<void(const std::string& name)>& visit) const = 0;
     // Names of the files (not folders) in folder that match pattern ("*" and "?",
     // letter case ignored) and open for queries, hidden and system files included, in
-    // the system's order. Answering the query open from the listing itself spares a
-    // call per file on a large tree.
+    // the order Windows lists a folder (ListingOrderLess). Answering the query open
+    // from the listing itself spares a call per file on a large tree.
     virtual std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const = 0;
     // The file that path reaches, following links; empty when it reaches none.
     virtual std::optional<FileIdentity> identity(const std::string& path) const = 0;

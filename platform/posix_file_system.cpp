@@ -4,10 +4,12 @@
 #include "platform/unicode_text.h"
 #include "platform/wildcard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -160,6 +162,12 @@ Entry::Kind KindOfEntry(mode_t mode)
     return S_ISREG(mode) ? Entry::Kind::File : Entry::Kind::Other;
 }
 
+// Windows lists a folder in name order, where Linux gives its entries in hash order.
+void SortAsWindowsLists(std::vector<std::string>& names)
+{
+    std::sort(names.begin(), names.end(), ListingOrderLess);
+}
+
 } // namespace
 
 FileSystem& FileSystem::native()
@@ -228,13 +236,25 @@ bool PosixFileSystem::isRootFolder(const std::string& folder) const
     return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
 }
 
+// The names read before a failure are still visited, in order, before it is passed on.
 void PosixFileSystem::forEachSubFolder(const std::string& folder,
                                        const std::function<void(const std::string& name)>& visit) const
 {
-    ForEachEntry(folder, [&](const dirent& entry) {
-        if (KindOf(folder, entry) == EntryKind::Folder)
-            visit(entry.d_name);
-    });
+    std::vector<std::string> names;
+    std::exception_ptr failure;
+    try {
+        ForEachEntry(folder, [&](const dirent& entry) {
+            if (KindOf(folder, entry) == EntryKind::Folder)
+                names.emplace_back(entry.d_name);
+        });
+    } catch (const PlatformError&) {
+        failure = std::current_exception();
+    }
+    SortAsWindowsLists(names);
+    for (const std::string& name : names)
+        visit(name);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 std::vector<std::string> PosixFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
@@ -246,6 +266,7 @@ std::vector<std::string> PosixFileSystem::findFiles(const std::string& folder, c
         if (filesOpen && MatchesWildcard(entry.d_name, pattern) && KindOf(folder, entry) == EntryKind::File)
             names.emplace_back(entry.d_name);
     });
+    SortAsWindowsLists(names);
     return names;
 }
 

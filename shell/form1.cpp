@@ -206,8 +206,9 @@ void Form1::ApplySkin()
 
 void Form1::SetAppTitle()
 {
+    // Kept for the message boxes alone: given to Qt as the display name, it would be
+    // appended to every window title.
     m_appTitle = QString::fromStdString(ShortenedAppTitle(ProductTitle.toStdString()));
-    QGuiApplication::setApplicationDisplayName(m_appTitle);
 }
 
 void Form1::MaybeOpenHomePage()
@@ -223,12 +224,13 @@ bool Form1::PathExists(const QString& path) const
     return m_services.fileSystem.modificationTimeReadable(TextToPath(path));
 }
 
-// A system without a desktop folder gets the home folder instead, so that the
-// destination box still has a sensible default and the saved one is still restored.
+// Where the system names no desktop folder, or names one that does not exist (many
+// Linux systems have none), the home folder is the default instead: the first run must
+// not be sent to a folder that is not there.
 QString Form1::DesktopFolder() const
 {
     QString folder = m_services.desktop.desktopFolder();
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !m_services.fileSystem.isFolder(folder.toStdString()))
         folder = QDir::homePath();
     folder = QDir::toNativeSeparators(folder);
     return folder.endsWith(QLatin1Char(Separator())) ? folder : folder + QLatin1Char(Separator());

@@ -137,10 +137,8 @@ TEST_F(AddFilesTest, ADroppedFolderListsItsWholeTreeExceptTildeNamesAndHiddenArc
         m_tree.createFile(file);
     start();
     drop(urls({"P"}));
-    QStringList listed = listedItems();
-    EXPECT_EQ(listed.first(), path("P/a.jpg")) << "the dropped folder's own files come first";
-    listed.sort();
-    EXPECT_EQ(listed, QStringList({path("P/A/A1/c.tif"), path("P/A/b"), path("P/B/d.png"), path("P/a.jpg")}));
+    EXPECT_EQ(listedItems(), QStringList({path("P/a.jpg"), path("P/A/b"), path("P/B/d.png"), path("P/A/A1/c.tif")}))
+        << "folder by folder, level by level, each in name order";
 }
 
 TEST_F(AddFilesTest, TwoDroppedFoldersListEachFileOnce)

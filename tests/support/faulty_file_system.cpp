@@ -2,8 +2,6 @@
 
 #include "platform/platform_error.h"
 
-#include <algorithm>
-
 void FaultyFileSystem::failAttributeRead(const std::string& path, int read, int number)
 {
     m_attributeFaults[key(path)] = {read, number};
@@ -31,19 +29,13 @@ void FaultyFileSystem::forEachSubFolder(const std::string& folder,
     if (m_listingHook)
         m_listingHook(folder);
     throwIfRefused(folder);
-    std::vector<std::string> names;
-    ForwardingFileSystem::forEachSubFolder(folder, [&](const std::string& name) { names.push_back(name); });
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        visit(name);
+    ForwardingFileSystem::forEachSubFolder(folder, visit);
 }
 
 std::vector<std::string> FaultyFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
 {
     throwIfRefused(folder);
-    std::vector<std::string> names = ForwardingFileSystem::findFiles(folder, pattern);
-    std::sort(names.begin(), names.end());
-    return names;
+    return ForwardingFileSystem::findFiles(folder, pattern);
 }
 
 std::string FaultyFileSystem::key(const std::string& path)

@@ -8,8 +8,7 @@
 
 // The real file system with faults and attribute values set per path, for what a test
 // run as root cannot bring about on disk: a refused listing, a failing attribute read,
-// a drive root. Sub-folders and file names come in name order, so that tests can state
-// the order of a walk.
+// a drive root. Sub-folders and file names come in the real file system's order.
 class FaultyFileSystem : public ForwardingFileSystem
 {
 public:
