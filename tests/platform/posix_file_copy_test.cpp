@@ -1,5 +1,6 @@
 #include "platform/platform_error.h"
 #include "platform/posix_file_system.h"
+#include "support/mounted_image.h"
 #include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -161,5 +163,114 @@ const CopyFaultCase CopyFaultCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, PosixCopyFaultTest, ::testing::ValuesIn(CopyFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- every route a copy may take ---
+
+struct RouteCase
+{
+    const char* name;
+    CopyRoutes routes;
+};
+
+void PrintTo(const RouteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CopyRouteTest : public PosixFileCopyTest, public ::testing::WithParamInterface<RouteCase>
+{
+protected:
+    PosixFileSystem fileSystem() const { return PosixFileSystem(GetParam().routes); }
+};
+
+TEST_P(CopyRouteTest, CopiesWholeWithItsTimeAndLeavesNothingElse)
+{
+    const std::string large = pattern(9 * 1024 * 1024 + 77);
+    m_tree.createFile("video.mp4", large);
+    m_tree.createFile("small.jpg", "small photo");
+    const timespec times[2] = {{1600000000, 0}, {1500000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, m_tree.path("video.mp4").c_str(), times, 0), 0);
+    m_tree.createFile("out/old.mp4", "an older copy");
+
+    const PosixFileSystem copier = fileSystem();
+    EXPECT_TRUE(copier.copyFile(m_tree.path("video.mp4"), m_tree.path("out/old.mp4"), true, noPause));
+    EXPECT_TRUE(copier.copyFile(m_tree.path("small.jpg"), m_tree.path("out/small.jpg"), true, noPause));
+
+    EXPECT_TRUE(content("out/old.mp4") == large);
+    EXPECT_EQ(content("out/small.jpg"), "small photo");
+    EXPECT_EQ(names("out"), Names({"old.mp4", "small.jpg"}));
+    struct stat info {};
+    ASSERT_EQ(stat(m_tree.path("out/old.mp4").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1500000000);
+}
+
+TEST_P(CopyRouteTest, ATakenNameGivesNoCopyWhenNothingMayBeReplaced)
+{
+    m_tree.createFile("a.jpg", "photo a");
+    m_tree.createFile("out/taken.jpg", "another photo");
+    const PosixFileSystem copier = fileSystem();
+    EXPECT_FALSE(copier.copyFile(m_tree.path("a.jpg"), m_tree.path("out/taken.jpg"), false, noPause));
+    EXPECT_TRUE(copier.copyFile(m_tree.path("a.jpg"), m_tree.path("out/free.jpg"), false, noPause));
+    EXPECT_EQ(content("out/taken.jpg"), "another photo");
+    EXPECT_EQ(content("out/free.jpg"), "photo a");
+    EXPECT_EQ(names("out"), Names({"free.jpg", "taken.jpg"}));
+}
+
+TEST_P(CopyRouteTest, AFileThatShrinksWhileCopiedGetsNoCopy)
+{
+    m_tree.createFile("video.mp4", pattern(4 * 1024 * 1024));
+    m_tree.createDir("out");
+    const std::string source = m_tree.path("video.mp4");
+    bool shrunk = false;
+    try {
+        fileSystem().copyFile(source, m_tree.path("out/copy.mp4"), true, [&] {
+            shrunk = true;
+            truncate(source.c_str(), 1000);
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.cause(), PlatformError::Cause::ChangedWhileCopied);
+        EXPECT_EQ(error.path(), source);
+    }
+    EXPECT_TRUE(shrunk);
+    EXPECT_EQ(names("out"), Names());
+}
+
+const RouteCase RouteCases[] = {
+    {"clone_or_kernel_copy_into_a_nameless_file", {}},
+    {"kernel_copy", {.clone = false}},
+    {"reading_and_writing", {.clone = false, .kernelCopy = false}},
+    {"named_temporary_file", {.clone = false, .namelessFile = false}},
+    {"named_temporary_file_read_and_written", {.clone = false, .kernelCopy = false, .namelessFile = false}},
+};
+INSTANTIATE_TEST_SUITE_P(Routes, CopyRouteTest, ::testing::ValuesIn(RouteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CopyCloneTest, AFileSystemThatClonesCopiesAtOnce)
+{
+    std::string whyNot;
+    const auto disk = MountedImage::mount(MountedImage::Kind::Btrfs, whyNot);
+    if (!disk)
+        GTEST_SKIP() << "no file system that clones here: " << whyNot;
+    const std::string large(9 * 1024 * 1024, 'v');
+    std::ofstream(disk->root() + "/video.mp4", std::ios::binary) << large;
+    int pauses = 0;
+    PosixFileSystem().copyFile(disk->root() + "/video.mp4", disk->root() + "/copy.mp4", true, [&] { ++pauses; });
+    std::ifstream copy(disk->root() + "/copy.mp4", std::ios::binary);
+    std::ostringstream copied;
+    copied << copy.rdbuf();
+    EXPECT_TRUE(copied.str() == large);
+    EXPECT_EQ(pauses, 0);
+}
+
+TEST_F(PosixFileCopyTest, LeftoversOfAKilledCopyGoAndThoseOfARunningOneStay)
+{
+    m_tree.createFile(".tarvos-999999999-0123456789ab.tmp", "half a copy");
+    const std::string running = ".tarvos-" + std::to_string(getpid()) + "-0123456789ab.tmp";
+    m_tree.createFile(running, "a copy under way");
+    m_tree.createFile(".tarvos-notes.tmp", "someone else's");
+    m_fileSystem.removeLeftovers(m_tree.root());
+    EXPECT_EQ(names(), Names({running, ".tarvos-notes.tmp"}));
+}
 
 } // namespace

@@ -511,3 +511,71 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, PhotoGuardTest, ::testing::ValuesIn(Scenario
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// 5,000 photos named Birthday-001 ... Birthday-5000, renamed in their own folder in the
+// order a folder is listed (Birthday-100, Birthday-1000, ..., Birthday-101, ...), so that
+// nearly every new name is another listed photo; the run is killed at its 2,500th rename.
+class ManyPhotosKilledTest : public Form1Fixture
+{
+protected:
+    static constexpr int Photos = 5000;
+
+    std::string photo(int number) const { return "photo number " + std::to_string(number); }
+    std::string name(int number) const
+    {
+        std::string digits = std::to_string(number);
+        return "Birthday-" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits + ".JPG";
+    }
+
+    TestDisk m_disk{Disk::Ext4};
+};
+
+TEST_F(ManyPhotosKilledTest, EveryPhotoIsFoundAfterTheKillAndTheNextStartFinishesTheRun)
+{
+    const std::string album = m_disk.root() + "/Album";
+    fs::create_directory(album);
+    std::vector<std::string> names;
+    std::map<std::string, std::string> contents;
+    for (int number = 1; number <= Photos; ++number) {
+        names.push_back(name(number));
+        contents[name(number)] = photo(number);
+        std::ofstream(album + "/" + name(number), std::ios::binary) << photo(number);
+    }
+    std::sort(names.begin(), names.end(), ListingOrderLess);
+    const std::string list = m_disk.root() + "/list";
+    {
+        std::ofstream file(list);
+        for (const std::string& listed : names)
+            file << album << "/" << listed << "\n";
+    }
+
+    const ChildEnd end = RunChild({TARVOS_RENAME_CHILD, album, "Birthday", "-000", "move:2500", list});
+    ASSERT_TRUE(end.killed) << end.output;
+    std::set<std::string> visible;
+    std::size_t hidden = 0;
+    for (const auto& entry : fs::directory_iterator(album)) {
+        if (entry.path().filename().string().starts_with('.'))
+            ++hidden;
+        else
+            visible.insert(ReadFile(entry.path()));
+    }
+    for (int number = 1; number <= Photos; ++number)
+        EXPECT_TRUE(visible.contains(photo(number))) << photo(number) << " is nowhere to be found";
+    EXPECT_EQ(hidden, 0u);
+
+    m_settings->write(SettingsKey::Text3, PathToText(album));
+    start();
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(album)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, static_cast<std::size_t>(Photos));
+    for (int position = 1; position <= Photos; ++position)
+        ASSERT_EQ(ReadFile(album + "/" + name(position)), contents[names[static_cast<std::size_t>(position - 1)]])
+            << "new name " << name(position);
+}
+
+} // namespace

@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -470,5 +473,113 @@ TEST_F(RenameRunTest, TheMessageNamesTenItemsAndCountsTheRest)
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 2 + 10 + 1);
     EXPECT_TRUE(message.ends_with("\n... and 4 more."));
 }
+
+} // namespace
+
+namespace {
+
+// The real file system, as a user without search right on one folder sees it.
+class SearchRefusedFileSystem : public ForwardingFileSystem
+{
+public:
+    explicit SearchRefusedFileSystem(std::string folder)
+        : m_folder(std::move(folder))
+    {
+    }
+
+    bool openForQuery(const std::string& path) const override
+    {
+        return !inside(path) && ForwardingFileSystem::openForQuery(path);
+    }
+    std::optional<Entry> entry(const std::string& path) const override
+    {
+        if (inside(path))
+            throw PlatformError::fromErrno(EACCES, path);
+        return ForwardingFileSystem::entry(path);
+    }
+
+private:
+    bool inside(const std::string& path) const { return path.starts_with(m_folder + "/"); }
+
+    std::string m_folder;
+};
+
+// A path deeper than the system walks: folders made one inside the other, each reached
+// from the one before, as no single path reaches them.
+std::string DeepPath(const TempTree& tree)
+{
+    const std::string folder(200, 'd');
+    int at = open(tree.root().c_str(), O_RDONLY | O_DIRECTORY);
+    std::string path = tree.root();
+    while (path.size() < 4200) {
+        mkdirat(at, folder.c_str(), 0755);
+        const int next = openat(at, folder.c_str(), O_RDONLY | O_DIRECTORY);
+        close(at);
+        at = next;
+        path += "/" + folder;
+    }
+    const int file = openat(at, "deep.JPG", O_WRONLY | O_CREAT, 0644);
+    close(file);
+    close(at);
+    return path + "/deep.JPG";
+}
+
+struct ReasonCase
+{
+    const char* name;
+    // Makes the listed file and gives its path.
+    std::function<std::string(const TempTree&)> listed;
+    const char* reason;
+    std::string prefix = "Birthday";
+    bool searchRefused = false;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RenameRunReasonTest : public RenameRunTest, public ::testing::WithParamInterface<ReasonCase>
+{
+};
+
+TEST_P(RenameRunReasonTest, TheEndMessageSaysWhyInPlainWords)
+{
+    const ReasonCase& c = GetParam();
+    const std::string listed = c.listed(m_tree);
+    m_view.items = {listed};
+    m_view.prefixText = c.prefix;
+    const SearchRefusedFileSystem refused(m_tree.path("Locked"));
+    if (c.searchRefused)
+        run(refused);
+    else
+        run();
+    EXPECT_EQ(m_view.messages, Texts({"Done.\n\n0 of 1 files copied. Not copied:\n" + listed + ": " + c.reason}));
+    EXPECT_EQ(names("Party"), Texts());
+}
+
+const ReasonCase ReasonCases[] = {
+    {"missing", [](const TempTree& tree) { return tree.path("Pics/gone.JPG"); }, "the file is missing"},
+    {"a_folder",
+     [](const TempTree& tree) {
+         tree.createDir("Pics/folder.JPG");
+         return tree.path("Pics/folder.JPG");
+     },
+     "it is a folder"},
+    {"in_a_folder_without_search_right",
+     [](const TempTree& tree) {
+         tree.createFile("Locked/a.JPG", "photo");
+         return tree.path("Locked/a.JPG");
+     },
+     "the file cannot be read (permission denied)", "Birthday", true},
+    {"path_longer_than_the_system_walks", DeepPath, "the path is too long"},
+    {"new_name_too_long_for_the_file_system", [](const TempTree& tree) { return tree.path("Pics/IMG_0001.JPG"); },
+     "the new name is too long for this file system",
+     std::string(300, 'x')},
+    {"name_that_could_not_be_read",
+     [](const TempTree& tree) { return tree.path("Pics/caf\xEF\xBF\xBD.JPG"); }, "its name cannot be read"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, RenameRunReasonTest, ::testing::ValuesIn(ReasonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
