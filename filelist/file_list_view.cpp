@@ -22,16 +22,21 @@ bool CarriesFileList(const QMimeData* data)
 }
 
 // Whatever the drag source proposes, a drop is taken as a copy: a source that was
-// told "moved" may delete the dropped photos.
+// told "moved" may delete the dropped photos. One that offers no copy is refused.
+bool CanTakeAsCopy(const QDropEvent* event)
+{
+    return (event->possibleActions() & Qt::CopyAction) != 0 && CarriesFileList(event->mimeData());
+}
+
 void TakeAsCopy(QDropEvent* event)
 {
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
-void RefuseOrLeaveAlone(QDragMoveEvent* event)
+void RefuseOrLeaveAlone(QDragMoveEvent* event, bool takingDrops)
 {
-    if (CarriesFileList(event->mimeData())) {
+    if (takingDrops && CanTakeAsCopy(event)) {
         TakeAsCopy(event);
     } else {
         event->setDropAction(Qt::IgnoreAction);
@@ -117,19 +122,20 @@ void FileListView::mouseReleaseEvent(QMouseEvent* event)
     emit mouseUp();
 }
 
+// A list that takes no drops for the moment (a run is copying its files) refuses them.
 void FileListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    RefuseOrLeaveAlone(event);
+    RefuseOrLeaveAlone(event, acceptDrops());
 }
 
 void FileListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    RefuseOrLeaveAlone(event);
+    RefuseOrLeaveAlone(event, acceptDrops());
 }
 
 void FileListView::dropEvent(QDropEvent* event)
 {
-    if (!CarriesFileList(event->mimeData())) {
+    if (!acceptDrops() || !CanTakeAsCopy(event)) {
         event->ignore();
         return;
     }
