@@ -382,6 +382,15 @@ const Scenario Scenarios[] = {
      .after = {{"Album/scan", "the album's scan"}, {"Other/scan", "another scan"}},
      .message = "Done.\n\n1 of 2 files copied. Not copied:\n{root}/Other/scan: its new name {root}/Album/scan is a "
                 "listed photo that has no other copy"},
+    {.name = "new_name_holds_the_only_copy_of_another_listed_photo",
+     .before = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo two"},
+                {"Pics/z.JPG", "photo z"}},
+     .list = {"Album/Birthday-002.JPG", "Album/Birthday-001.JPG", "Pics/z.JPG"},
+     .countFormats = {"-000", "-000", "\"-001\""},
+     .after = {{"Album/Birthday-001.JPG", "photo two"}, {"Album/Birthday-002.JPG", "photo one"},
+               {"Pics/z.JPG", "photo z"}},
+     .message = "Done.\n\n2 of 3 files copied. Not copied:\n{root}/Pics/z.JPG: its new name "
+                "{root}/Album/Birthday-001.JPG holds the only copy of {root}/Album/Birthday-002.JPG"},
     {.name = "count_format_changed_so_that_a_later_name_falls_on_an_earlier_copy",
      .before = {{"Pics/a.JPG", "photo a"}, {"Pics/b.JPG", "photo b"}, {"Pics/c.JPG", "photo c"}, {"Party", "dir:"}},
      .list = {"Pics/a.JPG", "Pics/b.JPG", "Pics/c.JPG"},
