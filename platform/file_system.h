@@ -51,6 +51,7 @@ struct Entry
 
 // The program's one way to the file system. Paths are UTF-8 text; a failing call
 // throws PlatformError (with the path at fault) unless its comment says otherwise.
+// copyFile may run on several threads at once; every other call runs on one.
 class FileSystem
 {
 public:
@@ -89,6 +90,8 @@ public:
     // the order Windows lists a folder (ListingOrderLess). Answering the query open
     // from the listing itself spares a call per file on a large tree.
     virtual std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const = 0;
+    // Every name in folder, of files, folders and links alike, in no particular order.
+    virtual std::vector<std::string> entryNames(const std::string& folder) const = 0;
     // The file that path reaches, following links; empty when it reaches none.
     virtual std::optional<FileIdentity> identity(const std::string& path) const = 0;
     // What the name holds now; empty when nothing is there.

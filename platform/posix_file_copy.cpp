@@ -93,7 +93,8 @@ FileHandle OpenSource(const std::string& path, struct stat& info)
     if (!S_ISREG(info.st_mode))
         throw PlatformError(PlatformError::PathFileAccess, "Path/File access error",
                             PlatformError::Cause::NotARegularFile, path, "not a regular file");
-    fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    // Reading a regular file never waits, so the flag that kept a pipe from blocking
+    // the open may stay.
     return file;
 }
 
@@ -112,7 +113,7 @@ std::string InFolder(const std::string& folder, const std::string& name)
 
 std::string TemporaryName()
 {
-    static std::mt19937_64 random{std::random_device{}()};
+    thread_local std::mt19937_64 random{std::random_device{}()};
     static const char digits[] = "0123456789abcdef";
     std::string name = TemporaryPrefix + std::to_string(getpid()) + '-';
     for (int i = 0; i < 12; ++i)
@@ -289,15 +290,38 @@ std::optional<FileHandle> CreateUnnamed(const std::string& folder, const CopyRou
 #endif
 }
 
-// False when a file of that name exists already.
-bool LinkUnnamed(int unnamed, const std::string& path)
+int LinkThroughProc(int unnamed, const std::string& path)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
-    if (errno != EEXIST)
-        ThrowErrno(errno, path);
-    return false;
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// A file opened without a name is named through its descriptor: directly where the
+// system lets this process do so, else through /proc, which costs a path lookup more.
+// The system's refusal looks like a missing folder, so only a success through /proc
+// tells that the direct way is closed.
+int LinkByDescriptor(int unnamed, const std::string& path, const CopyRoutes& routes)
+{
+    static std::atomic<bool> directWayClosed{false};
+    if (!routes.directLink || directWayClosed.load(std::memory_order_relaxed))
+        return LinkThroughProc(unnamed, path);
+    if (linkat(unnamed, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno != EPERM && errno != ENOENT && errno != EINVAL)
+        return errno;
+    const int error = LinkThroughProc(unnamed, path);
+    if (error == 0)
+        directWayClosed.store(true, std::memory_order_relaxed);
+    return error;
+}
+
+// False when a file of that name exists already.
+bool LinkUnnamed(int unnamed, const std::string& path, const CopyRoutes& routes)
+{
+    const int error = LinkByDescriptor(unnamed, path, routes);
+    if (error != 0 && error != EEXIST)
+        ThrowErrno(error, path);
+    return error == 0;
 }
 
 void MoveOrRemove(const std::string& temporary, const std::string& target)
@@ -309,11 +333,11 @@ void MoveOrRemove(const std::string& temporary, const std::string& target)
     }
 }
 
-void ReplaceWithUnnamed(int unnamed, const std::string& folder, const std::string& target)
+void ReplaceWithUnnamed(int unnamed, const std::string& folder, const std::string& target, const CopyRoutes& routes)
 {
     for (;;) {
         const std::string temporary = InFolder(folder, TemporaryName());
-        if (LinkUnnamed(unnamed, temporary))
+        if (LinkUnnamed(unnamed, temporary, routes))
             return MoveOrRemove(temporary, target);
     }
 }
@@ -344,10 +368,10 @@ std::optional<FileIdentity> CopyThroughUnnamed(const CopyJob& job, const FileHan
                                                const CopyRoutes& routes)
 {
     WriteCopy(job, routes);
-    if (!LinkUnnamed(unnamed.get(), job.targetPath)) {
+    if (!LinkUnnamed(unnamed.get(), job.targetPath, routes)) {
         if (!replace)
             return std::nullopt;
-        ReplaceWithUnnamed(unnamed.get(), FolderOf(job.targetPath), job.targetPath);
+        ReplaceWithUnnamed(unnamed.get(), FolderOf(job.targetPath), job.targetPath, routes);
     }
     return IdentityOf(unnamed.get(), job.targetPath);
 }

@@ -14,6 +14,9 @@ struct CopyRoutes
     // Off: the copy is written under a hidden temporary name, as on FAT cards, which
     // cannot make a file without a name.
     bool namelessFile = true;
+    // Off: a file without a name is named through /proc, as for a user the system does
+    // not let name it from its descriptor.
+    bool directLink = true;
 };
 
 // File copies on Linux and other POSIX systems: a clone where the file system offers

@@ -270,6 +270,13 @@ std::vector<std::string> PosixFileSystem::findFiles(const std::string& folder, c
     return names;
 }
 
+std::vector<std::string> PosixFileSystem::entryNames(const std::string& folder) const
+{
+    std::vector<std::string> names;
+    ForEachEntry(folder, [&](const dirent& entry) { names.emplace_back(entry.d_name); });
+    return names;
+}
+
 std::optional<FileIdentity> PosixFileSystem::identity(const std::string& path) const
 {
     struct stat info {};
@@ -298,6 +305,7 @@ std::optional<Entry> PosixFileSystem::entry(const std::string& path) const
 
 bool PosixFileSystem::ignoresLetterCase(dev_t device, const std::string& path) const
 {
+    const std::lock_guard lock(m_ignoresCaseMutex);
     if (const auto known = m_ignoresCase.find(device); known != m_ignoresCase.end())
         return known->second;
     // The kernel's own FAT and exFAT drivers keep one inode number per file; only a file

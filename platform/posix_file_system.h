@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/posix_file_copy.h"
 
+#include <mutex>
 #include <unordered_map>
 
 // The file system of Linux and other POSIX systems, with Windows attribute values
@@ -20,6 +21,7 @@ public:
     void forEachSubFolder(const std::string& folder,
                           const std::function<void(const std::string& name)>& visit) const override;
     std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const override;
+    std::vector<std::string> entryNames(const std::string& folder) const override;
     std::optional<FileIdentity> identity(const std::string& path) const override;
     std::optional<Entry> entry(const std::string& path) const override;
     std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
@@ -38,5 +40,7 @@ private:
     FileIdentity identityOn(const struct stat& info, const std::string& path, bool followLastLink) const;
 
     CopyRoutes m_routes;
+    // Copies on several threads learn of new devices too.
+    mutable std::mutex m_ignoresCaseMutex;
     mutable std::unordered_map<dev_t, bool> m_ignoresCase;
 };

@@ -239,6 +239,7 @@ TEST_P(CopyRouteTest, AFileThatShrinksWhileCopiedGetsNoCopy)
 const RouteCase RouteCases[] = {
     {"clone_or_kernel_copy_into_a_nameless_file", {}},
     {"kernel_copy", {.clone = false}},
+    {"nameless_file_named_through_proc", {.clone = false, .directLink = false}},
     {"reading_and_writing", {.clone = false, .kernelCopy = false}},
     {"named_temporary_file", {.clone = false, .namelessFile = false}},
     {"named_temporary_file_read_and_written", {.clone = false, .kernelCopy = false, .namelessFile = false}},

@@ -29,6 +29,7 @@ public:
     {
         return m_inner.findFiles(folder, pattern);
     }
+    std::vector<std::string> entryNames(const std::string& folder) const override { return m_inner.entryNames(folder); }
     std::optional<FileIdentity> identity(const std::string& path) const override { return m_inner.identity(path); }
     std::optional<Entry> entry(const std::string& path) const override { return m_inner.entry(path); }
     std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
