@@ -3,6 +3,7 @@
 #include "folders/path_rules.h"
 #include "platform/event_pump.h"
 #include "platform/platform_error.h"
+#include "platform/unicode_text.h"
 #include "rename/naming_rule.h"
 
 #include <algorithm>
@@ -58,12 +59,91 @@ void CopyBatch::CopyIfPossible(const std::string& source, const std::string& tar
     const std::string from = CleanPath(source);
     m_outcomes[index].source = from;
     m_items[index].target = CleanPath(target);
-    if (!IsFile(from, m_fileSystem))
-        return notCopied(index, sourceProblem(from));
-    if (!IsFolder(FolderPart(m_items[index].target), m_fileSystem))
+    Folder& folder = folderOf(m_items[index].target);
+    if (!folder.exists)
         return notCopied(index, "the destination folder does not exist");
+    const std::string name = UpperCaseName(FileNamePart(m_items[index].target));
+    if (!folder.names.contains(name)) {
+        folder.names.insert(name);
+        if (!m_workers)
+            m_workers = std::make_unique<CopyWorkers>(m_fileSystem);
+        m_workers->add(index, from, m_items[index].target, pause());
+        return;
+    }
+    waitForCopies();
     m_items[index].photo = m_fileSystem.identity(from);
     decide(index, from);
+}
+
+// The folder is looked at once a run: whether it exists, and which names it holds.
+CopyBatch::Folder& CopyBatch::folderOf(const std::string& target)
+{
+    const std::string path = FolderPart(target);
+    const auto [found, fresh] = m_folders.try_emplace(path);
+    if (fresh && IsFolder(path, m_fileSystem)) {
+        found->second.exists = true;
+        try {
+            for (const std::string& name : m_fileSystem.entryNames(path))
+                found->second.names.insert(UpperCaseName(name));
+        } catch (const PlatformError&) {
+            // A folder that cannot be listed may still take copies; each name is then
+            // looked at on its own.
+            found->second.names.insert(UpperCaseName(FileNamePart(target)));
+        }
+    }
+    return found->second;
+}
+
+void CopyBatch::noteName(const std::string& path)
+{
+    folderOf(path).names.insert(UpperCaseName(FileNamePart(path)));
+}
+
+void CopyBatch::waitForCopies()
+{
+    if (!m_workers)
+        return;
+    std::vector<std::size_t> takenMeanwhile;
+    for (const CopyWorkers::Result& result : m_workers->finishAll(pause())) {
+        if (result.copy || result.failure)
+            takeIn(result);
+        else
+            takenMeanwhile.push_back(result.item);
+    }
+    for (const std::size_t index : takenMeanwhile) {
+        m_items[index].photo = m_fileSystem.identity(m_outcomes[index].source);
+        decide(index, m_outcomes[index].source);
+    }
+}
+
+void CopyBatch::takeIn(const CopyWorkers::Result& result)
+{
+    if (result.failure) {
+        try {
+            std::rethrow_exception(result.failure);
+        } catch (const PlatformError& error) {
+            notCopied(result.item, reasonFor(error, m_outcomes[result.item].source));
+        } catch (const std::exception& error) {
+            notCopied(result.item, std::string("it could not be copied (") + error.what() + ")");
+        }
+        return;
+    }
+    m_items[result.item].copy = *result.copy;
+    m_outcomes[result.item].state = ItemOutcome::State::Copied;
+    setHolds(result.item, true);
+}
+
+// Copies made to free names were made without looking at their photo; the placing of
+// waiting copies needs to know which photos they hold.
+void CopyBatch::notePhotosOfCopies()
+{
+    for (std::size_t index = 0; index < m_items.size(); ++index) {
+        if (m_items[index].photo || m_outcomes[index].state != ItemOutcome::State::Copied)
+            continue;
+        m_items[index].photo = m_fileSystem.identity(m_outcomes[index].source);
+        if (m_items[index].photo)
+            setHolds(index, true);
+    }
 }
 
 // A name already taken is replaced only when that costs no photo: a listed photo waits
@@ -130,6 +210,7 @@ void CopyBatch::copyToWait(std::size_t index, const std::string& source, const E
                 item.copy = *copy;
                 item.waiting = waiting;
             }
+            noteName(waiting);
         }
         item.fingerprint = m_fileSystem.entry(item.waiting).value_or(Entry{}).fingerprint;
     } catch (const PlatformError& error) {
@@ -178,8 +259,10 @@ bool CopyBatch::isListedPhoto(const FileIdentity& file)
 
 void CopyBatch::finish()
 {
+    waitForCopies();
     if (m_waiting.empty())
         return;
+    notePhotosOfCopies();
     carryOut(planPlacing());
     m_journal.close();
 }
@@ -304,24 +387,15 @@ void CopyBatch::carryOut(const Plan& plan)
     }
 }
 
-std::string CopyBatch::sourceProblem(const std::string& source) const
-{
-    try {
-        const std::optional<Entry> found = m_fileSystem.entry(source);
-        if (!found)
-            return HoldsUnreadableName(source) ? "its name cannot be read" : "the file is missing";
-        return found->kind == Entry::Kind::Folder ? "it is a folder" : "the file is missing";
-    } catch (const PlatformError& error) {
-        return reasonFor(error, source);
-    }
-}
-
 std::string CopyBatch::reasonFor(const PlatformError& error, const std::string& source) const
 {
     const bool atSource = error.path() == source;
     using Cause = PlatformError::Cause;
     switch (error.cause()) {
-    case Cause::NotFound: return atSource ? "the file is missing" : "the destination folder has gone";
+    case Cause::NotFound:
+        if (!atSource)
+            return "the destination folder has gone";
+        return HoldsUnreadableName(source) ? "its name cannot be read" : "the file is missing";
     case Cause::PermissionDenied:
         return atSource ? "the file cannot be read (permission denied)"
                         : "the destination folder cannot be written (permission denied)";

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "rename/copy_workers.h"
 #include "rename/placing_journal.h"
 #include "rename/run_outcome.h"
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -21,6 +23,8 @@ class PlatformError;
 // waiting name beside it. When every copy is made, the waiting copies take their new
 // names, each only where the photo it replaces is held by another file too; the steps
 // of that are written down first, so that a program killed meanwhile is finished later.
+// A new name that the destination's listing shows free is copied to on worker threads;
+// a taken one is looked at closely once every copy under way is done.
 class CopyBatch
 {
 public:
@@ -66,7 +70,21 @@ private:
 
     struct Plan;
 
+    // A destination folder as the run found it: whether it exists, and the names it
+    // held or that the run gave, in upper case so that a name in another letter case
+    // counts as taken too.
+    struct Folder
+    {
+        bool exists = false;
+        std::unordered_set<std::string> names;
+    };
+
     std::size_t addItem(const std::string& source);
+    Folder& folderOf(const std::string& target);
+    void noteName(const std::string& path);
+    void waitForCopies();
+    void takeIn(const CopyWorkers::Result& result);
+    void notePhotosOfCopies();
     void decide(std::size_t index, const std::string& source);
     void copyNow(std::size_t index, const std::string& source, std::optional<std::size_t> replacing);
     void copyToWait(std::size_t index, const std::string& source, const Entry& listedPhoto);
@@ -79,7 +97,6 @@ private:
     int holders(const FileIdentity& photo) const;
     std::string pathOf(std::size_t index) const;
 
-    std::string sourceProblem(const std::string& source) const;
     std::string reasonFor(const PlatformError& error, const std::string& source) const;
     FileSystem::BetweenChunks pause() const;
 
@@ -94,5 +111,7 @@ private:
     std::unordered_map<FileIdentity, std::size_t> m_copyOwners;
     std::optional<std::unordered_set<FileIdentity>> m_listedPhotos;
     std::vector<std::size_t> m_waiting;
+    std::unordered_map<std::string, Folder> m_folders;
+    std::unique_ptr<CopyWorkers> m_workers;
     PlacingJournal m_journal;
 };

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -221,13 +223,15 @@ TEST_F(RenameRunTest, WritesTheWorkedExampleInListOrderAndShowsEachStep)
 
 TEST_F(RenameRunTest, EventsAreHandledAfterTheBarTextAndBeforeTheCopy)
 {
+    const Texts newNames = {"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"};
     Texts seen;
-    m_pump.atCall = [&](int) {
-        seen.push_back(m_view.shown.back() + " | " + std::to_string(names("Party").size()) + " copied");
+    m_pump.atCall = [&](int call) {
+        const bool copied = std::filesystem::exists(m_tree.path("Party/" + newNames.at(call - 1)));
+        seen.push_back(m_view.shown.back() + (copied ? " | copied" : " | not yet copied"));
     };
     run();
-    EXPECT_EQ(seen, Texts({"text Processing: IMG_0001.JPG | 0 copied", "text Processing: IMG_0002.JPG | 1 copied",
-                           "text Processing: DSC5.jpeg | 2 copied"}));
+    EXPECT_EQ(seen, Texts({"text Processing: IMG_0001.JPG | not yet copied", "text Processing: IMG_0002.JPG | not yet copied",
+                           "text Processing: DSC5.jpeg | not yet copied"}));
 }
 
 // A destination as the user typed it, relative to the test's tree.
@@ -327,13 +331,50 @@ TEST_F(RenameRunTest, BoxesAreReadAgainForEveryFile)
     EXPECT_EQ(names("Later"), Texts({"Party03.jpeg"}));
 }
 
-TEST_F(RenameRunTest, LongCopiesHandleEventsBetweenTheirParts)
+// A long copy that goes on only once the window has handled its events, as a user
+// would see it: the run must let the window do so between the copy's parts, wherever
+// the copy runs.
+class HandshakeFileSystem : public ForwardingFileSystem
 {
-    FaultyCopyFileSystem fileSystem;
-    fileSystem.pauseInEveryCopy(2);
+public:
+    explicit HandshakeFileSystem(ScriptedPump& pump)
+        : m_pump(pump)
+    {
+        m_pump.atCall = [this](int) {
+            const std::lock_guard lock(m_mutex);
+            ++m_rounds;
+            m_handled.notify_all();
+        };
+    }
+
+    std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                         const BetweenChunks& betweenChunks) const override
+    {
+        for (int part = 0; part < 2; ++part) {
+            std::unique_lock lock(m_mutex);
+            const int before = m_rounds;
+            lock.unlock();
+            betweenChunks();
+            lock.lock();
+            m_handled.wait(lock, [&] { return m_rounds > before; });
+        }
+        return ForwardingFileSystem::copyFile(source, target, replace, betweenChunks);
+    }
+
+private:
+    ScriptedPump& m_pump;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_handled;
+    int m_rounds = 0;
+};
+
+TEST_F(RenameRunTest, ALongCopyLetsTheWindowHandleEventsBetweenItsParts)
+{
+    m_view.items.resize(1);
+    const HandshakeFileSystem fileSystem(m_pump);
     run(fileSystem);
-    EXPECT_EQ(m_pump.calls, 3 + 3 * 2);
-    EXPECT_EQ(names("Party").size(), 3u);
+    EXPECT_EQ(m_pump.calls, 1 + 2);
+    EXPECT_EQ(names("Party"), Texts({"Birthday-001.JPG"}));
 }
 
 TEST_F(RenameRunTest, AFailingStepIsReportedWithItsLabelAndTheRunGoesOn)
@@ -490,6 +531,13 @@ public:
     bool openForQuery(const std::string& path) const override
     {
         return !inside(path) && ForwardingFileSystem::openForQuery(path);
+    }
+    std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                         const BetweenChunks& betweenChunks) const override
+    {
+        if (inside(source))
+            throw PlatformError::fromErrno(EACCES, source);
+        return ForwardingFileSystem::copyFile(source, target, replace, betweenChunks);
     }
     std::optional<Entry> entry(const std::string& path) const override
     {

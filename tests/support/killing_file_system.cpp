@@ -14,7 +14,7 @@ KillingFileSystem::KillingFileSystem(const std::string& when)
 
 void KillingFileSystem::count(const std::string& call) const
 {
-    int& calls = call == "copy" ? m_copies : call == "pause" ? m_pauses : m_moves;
+    std::atomic<int>& calls = call == "copy" ? m_copies : call == "pause" ? m_pauses : m_moves;
     if (++calls == m_number && call == m_call)
         std::raise(SIGKILL);
 }

@@ -2,6 +2,7 @@
 
 #include "support/forwarding_file_system.h"
 
+#include <atomic>
 #include <string>
 
 // The real file system in a process that is killed (SIGKILL, as by a crash or a power
@@ -22,7 +23,8 @@ private:
 
     std::string m_call;
     int m_number = 0;
-    mutable int m_copies = 0;
-    mutable int m_pauses = 0;
-    mutable int m_moves = 0;
+    // Copies to free names run on several threads.
+    mutable std::atomic<int> m_copies = 0;
+    mutable std::atomic<int> m_pauses = 0;
+    mutable std::atomic<int> m_moves = 0;
 };
