@@ -48,7 +48,7 @@ std::string Form1RunView::destination() const
 
 void Form1RunView::setBarText(const std::string& text)
 {
-    m_controls.ProgressBar1->setFormat(QString::fromStdString(text));
+    m_controls.setBarText(QString::fromStdString(text));
 }
 
 void Form1RunView::setBarPosition(double percent)
