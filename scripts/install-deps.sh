@@ -9,6 +9,12 @@ packages=(
     libgtest-dev                     # the tests
     xvfb xauth                       # a virtual display where there is no real one
     fonts-liberation                 # Arial's metrics, which the fixed window layout is drawn for
+    openbox                          # end-to-end tests: a window manager, so focus returns after a dialog
+    xdotool                          # end-to-end tests: real key presses, typing, clicks and drags
+    x11-utils x11-apps               # end-to-end tests: xprop (window manager ready), xwd (screenshots)
+    dbus-daemon                      # end-to-end tests: a private session bus (dbus-run-session)
+    at-spi2-core python3-pyatspi     # end-to-end tests: the accessibility bus and its Python reader
+    desktop-file-utils               # install test: desktop-file-validate checks the desktop entry
 )
 
 missing=()

@@ -8,7 +8,6 @@ condition with a generous timeout; nothing is judged by how long it took.
 
 import hashlib
 import os
-import re
 import shutil
 import signal
 import struct
@@ -17,6 +16,8 @@ import sys
 import tempfile
 import time
 import zlib
+
+from settings_file import read_settings
 
 SKIP = 77  # the suite's "skipped" exit code, as CTest is told
 TIMEOUT = 60.0
@@ -92,51 +93,6 @@ def write_photo(path, size=4096, seed=None, mtime=None):
             chunk = hashlib.sha256(chunk[:32]).digest() * 2048
     if mtime is not None:
         os.utime(path, (mtime, mtime))
-
-
-# --- settings file ---------------------------------------------------------------------
-
-def _unescape_ini_value(raw):
-    """The part of the settings file's escaping that typed texts and paths use: quotes
-    around a value with blanks at its ends or a comma, backslash escapes, \\xNNNN."""
-    raw = raw.strip()
-    if len(raw) >= 2 and raw[0] == '"' and raw[-1] == '"':
-        raw = raw[1:-1]
-    out = []
-    i = 0
-    while i < len(raw):
-        c = raw[i]
-        if c == "\\" and i + 1 < len(raw):
-            n = raw[i + 1]
-            if n == "x":
-                match = re.match(r"[0-9a-fA-F]{1,4}", raw[i + 2:])
-                out.append(chr(int(match.group(0), 16)))
-                i += 2 + len(match.group(0))
-                continue
-            out.append({"n": "\n", "r": "\r", "t": "\t", "0": "\0"}.get(n, n))
-            i += 2
-            continue
-        out.append(c)
-        i += 1
-    return "".join(out)
-
-
-def read_settings(config_home):
-    """The group [Tarvos] of the settings file, or {} while it does not exist."""
-    path = os.path.join(config_home, "Quenlar", "Quenlar.conf")
-    if not os.path.exists(path):
-        return {}
-    values = {}
-    group = None
-    with open(path, encoding="utf-8") as file:
-        for line in file:
-            line = line.rstrip("\n")
-            if line.startswith("[") and line.endswith("]"):
-                group = line[1:-1]
-            elif group == "Tarvos" and "=" in line:
-                key, raw = line.split("=", 1)
-                values[key.strip()] = _unescape_ini_value(raw)
-    return values
 
 
 # --- screenshots -----------------------------------------------------------------------
