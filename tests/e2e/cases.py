@@ -1,14 +1,19 @@
 """End-to-end cases: Tarvos on a real X display, driven by real X input, judged from
-outside. Run one with: python3 tests/e2e/cases.py CASE (CTest runs each as its own test).
+outside. Run one with: /usr/bin/python3 tests/e2e/cases.py CASE (CTest runs each as its
+own test). The programs are those of build/ unless TARVOS_PROGRAM and TARVOS_DRAG_SOURCE
+name others.
 """
 
 import os
 import select
 import subprocess
 import sys
-import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD = os.path.join(os.path.dirname(os.path.dirname(HERE)), "build")
+os.environ.setdefault("TARVOS_PROGRAM", os.path.join(BUILD, "tarvos"))
+os.environ.setdefault("TARVOS_DRAG_SOURCE", os.path.join(BUILD, "tests", "e2e", "tarvos_drag_source"))
+sys.path.insert(0, HERE)
 
 from harness import run, sha256, wait_for, write_photo  # noqa: E402
 

@@ -231,10 +231,13 @@ class Session:
         """The environment of a Qt program that shows itself on the accessibility bus."""
         return self.env(QT_ACCESSIBILITY=1, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, **extra)
 
-    def start_tarvos(self, program=None, scale=None):
-        extra = {} if scale is None else {"QT_SCALE_FACTOR": scale}
-        program = program or os.environ["TARVOS_PROGRAM"]
-        process = self.spawn([program], env=self.accessible_env(**extra), cwd=self.home)
+    def start_tarvos(self, scale=None, command=None, **env):
+        """Starts the program under test (TARVOS_PROGRAM), or command, which must become
+        the program in the same process; env is added to the session's environment."""
+        if scale is not None:
+            env["QT_SCALE_FACTOR"] = scale
+        command = command or [os.environ["TARVOS_PROGRAM"]]
+        process = self.spawn(command, env=self.accessible_env(**env), cwd=self.home)
         return Tarvos(self, process, float(scale or 1))
 
     def settings(self):
@@ -510,11 +513,9 @@ class Tarvos:
         return dialog
 
 
-def run(cases):
-    """Runs the case named on the command line, inside a session bus of its own."""
-    if len(sys.argv) != 2 or sys.argv[1] not in cases:
-        print(f"usage: {sys.argv[0]} CASE, one of: {', '.join(cases)}", file=sys.stderr)
-        sys.exit(2)
+def in_session(name, action):
+    """Runs action(session) on a display and a session bus of its own: the calling script
+    is first started again, with its arguments, under dbus-run-session."""
     if os.environ.get("TARVOS_E2E_BUS") != "1":
         missing = missing_tools()
         if missing:
@@ -522,8 +523,16 @@ def run(cases):
         os.environ["TARVOS_E2E_BUS"] = "1"
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
     try:
-        with Session(sys.argv[1]) as session:
-            cases[sys.argv[1]](session)
+        with Session(name) as session:
+            action(session)
     except Skip as reason:
         skip_or_fail(str(reason))
+
+
+def run(cases):
+    """Runs the case named on the command line."""
+    if len(sys.argv) != 2 or sys.argv[1] not in cases:
+        print(f"usage: {sys.argv[0]} CASE, one of: {', '.join(cases)}", file=sys.stderr)
+        sys.exit(2)
+    in_session(sys.argv[1], cases[sys.argv[1]])
     print(f"{sys.argv[1]}: passed")

@@ -38,16 +38,17 @@ def desktop_entry(path):
     return entry
 
 
-def install(cmake, build, prefix, scratch):
-    """Installs, keeping the build's own manifest as it was (it names the user's real
-    install); returns a copy of this install's manifest."""
+def install(cmake, build, prefix, scratch, destdir=None):
+    """Installs (under destdir, when given), keeping the build's own manifest as it was:
+    it names the user's real install. Returns a copy of this install's manifest."""
     manifest = os.path.join(build, "install_manifest.txt")
     kept = os.path.join(scratch, "kept_manifest.txt")
     had_manifest = os.path.exists(manifest)
     if had_manifest:
         shutil.copy2(manifest, kept)
     try:
-        subprocess.run([cmake, "--install", build, "--prefix", prefix], check=True, stdout=subprocess.DEVNULL)
+        env = dict(os.environ, DESTDIR=destdir) if destdir else None
+        subprocess.run([cmake, "--install", build, "--prefix", prefix], check=True, stdout=subprocess.DEVNULL, env=env)
         ours = os.path.join(scratch, "install_manifest.txt")
         shutil.copy2(manifest, ours)
     finally:
