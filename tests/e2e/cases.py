@@ -44,20 +44,26 @@ def make_folder(session, name):
     return path
 
 
-def add_by_dialog(tarvos, folder, names):
-    """"Add Image File(s)": in the file dialog, go to the folder, then pick the names.
-    Returns the list as it then reads: the dialog gives the picked files in an order of
-    its own."""
-    session = tarvos.session
+def open_file_dialog(tarvos, folder):
+    """"Add Image File(s)", then in the file dialog to the folder."""
     tarvos.press_button("Add Image File(s)")
     dialog = tarvos.choose_in_file_dialog(ADD_FILES_TITLE, folder + "/")
     wait_for(lambda: tarvos.find(folder, "combo box", dialog), "the file dialog to show the folder")
-    assert_title(session, ADD_FILES_TITLE)
+
+
+def pick_files(tarvos, folder, names):
+    """Picks the names in the open file dialog. Returns the list as it then reads: the
+    dialog gives the picked files in an order of its own."""
     tarvos.choose_in_file_dialog(ADD_FILES_TITLE, " ".join(f'"{name}"' for name in names))
     wait_for(lambda: not tarvos.dialogs(), "the file dialog to close")
     paths = sorted(os.path.join(folder, name) for name in names)
     return wait_for(lambda: sorted(tarvos.list_items()) == paths and tarvos.list_items(),
                     "the picked files in the list, each once", seen=tarvos.list_items)
+
+
+def add_by_dialog(tarvos, folder, names):
+    open_file_dialog(tarvos, folder)
+    return pick_files(tarvos, folder, names)
 
 
 def add_folder(tarvos, folder, extension):
@@ -128,7 +134,9 @@ def typical_request(session):
     assert_title(session, "Tarvos")
     tarvos.type_into("Filename Prefix", "Party")
     tarvos.type_into("Count Format", "_00")
-    sources = add_by_dialog(tarvos, pics, names)
+    open_file_dialog(tarvos, pics)
+    assert_title(session, ADD_FILES_TITLE)
+    sources = pick_files(tarvos, pics, names)
     assert tarvos.preview() == f"Rename Preview: {pics}/Party_01.JPG", tarvos.preview()
     tarvos.type_into("Save Results To This Folder", destination)
 
