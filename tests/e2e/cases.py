@@ -131,6 +131,7 @@ def typical_request(session):
     destination = make_folder(session, "Party")
 
     tarvos = session.start_tarvos()
+    tarvos.watch_bar()
     assert_title(session, "Tarvos")
     tarvos.type_into("Filename Prefix", "Party")
     tarvos.type_into("Count Format", "_00")
@@ -142,9 +143,12 @@ def typical_request(session):
 
     end_message = start_run_and_confirm(tarvos)
     assert "Done." in end_message, end_message
+    # The bar's name followed its text: one per file, and back to rest at the end.
+    wait_for(lambda: tarvos.bar_changes() == len(sources) + 1, "the bar's name to follow its text",
+             seen=tarvos.bar_changes)
+    assert tarvos.progress_bar().name == "Progress Bar"
     assert_copies(destination, {f"Party_0{n}.JPG": source for n, source in enumerate(sources, start=1)})
     assert files_in(pics) == names, "the originals are untouched"
-    assert tarvos.progress_bar().name == "Progress Bar"
 
 
 def folder_in_name_order(session):

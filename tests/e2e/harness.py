@@ -404,6 +404,28 @@ class Tarvos:
     def list_items(self):
         return [cell.name for cell in self.list_cells()]
 
+    def watch_bar(self):
+        """Starts counting the times the progress bar tells a screen reader of a new name.
+        (Qt's bridge says that the name changed, not to what: the count is what the bus
+        keeps of a run too quick to read along.)"""
+        self._bar_changes = 0
+
+        def noted(event):
+            try:
+                if event.source is not None and event.source.getRoleName() == "progress bar":
+                    self._bar_changes += 1
+            except Exception:  # a dialog's control may be gone by the time it is asked
+                pass
+        self._bar_listener = noted
+        self.pyatspi.Registry.registerEventListener(noted, "object:property-change:accessible-name")
+
+    def bar_changes(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+        return self._bar_changes
+
     def progress_bar(self):
         return wait_for(lambda: next((acc for acc in self.descendants() if acc.getRoleName() == "progress bar"), None),
                         "the progress bar")
