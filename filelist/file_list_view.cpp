@@ -1,6 +1,7 @@
 #include "filelist/file_list_view.h"
 
 #include "filelist/file_list.h"
+#include "platform/path_text.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -20,14 +21,34 @@ bool CarriesFileList(const QMimeData* data)
     return std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
-void RefuseOrLeaveAlone(QDragMoveEvent* event)
+// Whatever the drag source proposes, a drop is taken as a copy: a source that was
+// told "moved" may delete the dropped photos. One that offers no copy is refused.
+bool CanTakeAsCopy(const QDropEvent* event)
 {
-    if (CarriesFileList(event->mimeData())) {
-        event->acceptProposedAction();
+    return (event->possibleActions() & Qt::CopyAction) != 0 && CarriesFileList(event->mimeData());
+}
+
+void TakeAsCopy(QDropEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void RefuseOrLeaveAlone(QDragMoveEvent* event, bool takingDrops)
+{
+    if (takingDrops && CanTakeAsCopy(event)) {
+        TakeAsCopy(event);
     } else {
         event->setDropAction(Qt::IgnoreAction);
         event->ignore();
     }
+}
+
+// The path's own bytes, as the file system holds them, even where they are no valid text.
+QString LocalPath(const QUrl& url)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return QDir::toNativeSeparators(PathToText(bytes.toStdString()));
 }
 
 } // namespace
@@ -101,25 +122,26 @@ void FileListView::mouseReleaseEvent(QMouseEvent* event)
     emit mouseUp();
 }
 
+// A list that takes no drops for the moment (a run is copying its files) refuses them.
 void FileListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    RefuseOrLeaveAlone(event);
+    RefuseOrLeaveAlone(event, acceptDrops());
 }
 
 void FileListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    RefuseOrLeaveAlone(event);
+    RefuseOrLeaveAlone(event, acceptDrops());
 }
 
 void FileListView::dropEvent(QDropEvent* event)
 {
-    if (!CarriesFileList(event->mimeData())) {
+    if (!acceptDrops() || !CanTakeAsCopy(event)) {
         event->ignore();
         return;
     }
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        paths.append(QDir::toNativeSeparators(url.toLocalFile()));
-    event->acceptProposedAction();
+        paths.append(LocalPath(url));
+    TakeAsCopy(event);
     emit filesDropped(paths);
 }

@@ -35,11 +35,12 @@ bool MayEnter(const std::string& folder, const FileSystem& fileSystem)
     return !IsProtected(fileSystem.attributes(folder)) || fileSystem.isRootFolder(folder);
 }
 
-// Windows-1252 keeps 0..127 and 160..255 at their own codes. Every other character is
-// one of its typographic extras at 128..159 or missing from it (63): unsafe either way.
+// Names reach the system as Unicode, so any character opens; only control characters
+// (C0, DEL, C1), "?" and bytes that are not UTF-8 make a name that cannot be trusted.
 bool IsAcceptable(char32_t character)
 {
-    return (character >= 32 && character <= 126 && character != '?') || (character >= 160 && character <= 255);
+    return character >= 32 && character != '?' && (character <= 126 || character >= 160) &&
+           character != InvalidCharacter;
 }
 
 bool IsTakenName(const std::string& name)
@@ -90,7 +91,11 @@ size_t FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
             continue;
         }
         m_trap.step(114, [&] { m_services.events.processPendingEvents(); });
-        if (!m_trap.test(116, [&] { return MayEnter(folder, fileSystem); })) {
+        // A folder whose attributes cannot be read may be a protected one: it is
+        // reported and passed over, not entered.
+        bool mayEnter = false;
+        m_trap.step(116, [&] { mayEnter = MayEnter(folder, fileSystem); });
+        if (!mayEnter) {
             ++at;
             continue;
         }

@@ -21,6 +21,7 @@ struct WalkServices
 // refused or whose path is gone is removed from the list.
 void GetSubDirectories2016(std::vector<std::string>& folders, bool recurse, const WalkServices& services);
 
-// True when name holds a character that the ANSI code page cannot carry safely
-// (a control character, "?", codes 127 to 159, or a character it lacks).
+// True when name holds a control character (below 32, or 127 to 159), "?", or a byte
+// that is not valid UTF-8. Every other Unicode character is safe: names are opened as
+// Unicode.
 bool HasUnsafeCharacters(const std::string& name);

@@ -8,12 +8,14 @@ ErrorTrap::ErrorTrap(ErrorReporter& reporter, std::string project, std::string o
 {
 }
 
-void ErrorTrap::step(int number, const std::function<void()>& statement)
+bool ErrorTrap::step(int number, const std::function<void()>& statement)
 {
     try {
         statement();
+        return true;
     } catch (const std::exception& error) {
         report(number, error);
+        return false;
     }
 }
 

@@ -17,7 +17,8 @@ public:
     // The location text of the report: "in Project.Object.Procedure ".
     const std::string& location() const { return m_location; }
 
-    void step(int number, const std::function<void()>& statement);
+    // False when the statement failed.
+    bool step(int number, const std::function<void()>& statement);
 
     // A failing test counts as passed, so the statements it guards still run.
     bool test(int number, const std::function<bool()>& condition);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,34 @@ struct std::hash<FileIdentity>
     }
 };
 
+// Size and modification time: a copy carries both from its original, so two files with
+// the same fingerprint are taken to hold the same photo.
+struct Fingerprint
+{
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+
+    // FAT keeps times to two seconds, so a copy there may differ by one.
+    bool sameAs(const Fingerprint& other) const
+    {
+        const std::int64_t apart = modifiedSeconds - other.modifiedSeconds;
+        return size == other.size && apart >= -2 && apart <= 2;
+    }
+};
+
+// What a name holds, looked at without following a link at the name itself.
+struct Entry
+{
+    enum class Kind { File, Folder, Link, Other };
+    Kind kind = Kind::File;
+    FileIdentity identity;
+    bool readOnly = false;
+    Fingerprint fingerprint;
+};
+
 // The program's one way to the file system. Paths are UTF-8 text; a failing call
-// throws PlatformError unless its comment says otherwise.
+// throws PlatformError (with the path at fault) unless its comment says otherwise.
+// copyFile may run on several threads at once; every other call runs on one.
 class FileSystem
 {
 public:
@@ -53,33 +80,56 @@ public:
     // False on any failure.
     virtual bool modificationTimeReadable(const std::string& path) const = 0;
     virtual bool isRootFolder(const std::string& folder) const = 0;
-    // Calls visit with each direct sub-folder's name, in the order the system yields
-    // them; a failure part-way throws after the names already visited.
+    // Calls visit with each direct sub-folder's name, in the order Windows lists a
+    // folder (ListingOrderLess); a failure part-way throws after the names already read
+    // have been visited.
     virtual void forEachSubFolder(const std::string& folder,
                                   const std::function<void(const std::string& name)>& visit) const = 0;
     // Names of the files (not folders) in folder that match pattern ("*" and "?",
     // letter case ignored) and open for queries, hidden and system files included, in
-    // the system's order. Answering the query open from the listing itself spares a
-    // call per file on a large tree.
+    // the order Windows lists a folder (ListingOrderLess). Answering the query open
+    // from the listing itself spares a call per file on a large tree.
     virtual std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const = 0;
+    // Every name in folder, of files, folders and links alike, in no particular order.
+    virtual std::vector<std::string> entryNames(const std::string& folder) const = 0;
+    // The file that path reaches, following links; empty when it reaches none.
     virtual std::optional<FileIdentity> identity(const std::string& path) const = 0;
-    // False on any failure.
-    virtual bool canRead(const std::string& path) const = 0;
+    // What the name holds now; empty when nothing is there.
+    virtual std::optional<Entry> entry(const std::string& path) const = 0;
 
-    // --- copies ---
+    // --- copies and the names of files ---
 
     // Runs between two parts of a long copy, so that the caller can stay responsive.
     using BetweenChunks = std::function<void()>;
-    // Copies source's content and modification time onto target, replacing any file
-    // there. The copy is written beside target and takes its name only when complete:
-    // a failure leaves target as it was and nothing else behind. Gives the copy's identity.
-    virtual FileIdentity copyOnto(const std::string& source, const std::string& target,
-                                  const BetweenChunks& betweenChunks) const = 0;
-    // Copies source into a new file under an unused hidden name in folder; gives its path.
-    // A failure leaves nothing behind.
-    virtual std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
-                                            const BetweenChunks& betweenChunks) const = 0;
+    // Copies source's content and modification time to target. The copy is written
+    // beside target and takes its name only when complete, so a failure leaves target
+    // as it was and nothing else behind. With replace, a file at target is replaced;
+    // without, a taken name gives no copy and an empty result. Gives the copy's
+    // identity. A source that is not a regular file is refused before it is read, and
+    // one that does not end at the size it had when the copy began gives no copy.
+    virtual std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                                 const BetweenChunks& betweenChunks) const = 0;
     // Gives the file from the name to in one step, replacing any file there.
     virtual void moveOnto(const std::string& from, const std::string& to) const = 0;
     virtual void removeFile(const std::string& path) const = 0;
+    // Removes what copies that were cut short (the program killed) left in folder.
+    virtual void removeLeftovers(const std::string& folder) const = 0;
+
+    // --- small text files that must survive a power cut ---
+
+    // A text file that grows at its end while it is open. It is written through one
+    // handle, as some card file systems write a file only while it is first open.
+    class Log
+    {
+    public:
+        virtual ~Log() = default;
+        virtual void append(const std::string& text) = 0;
+    };
+
+    // Empty when the file does not exist.
+    virtual std::optional<std::string> readTextFile(const std::string& path) const = 0;
+    // Opens the file for adding to its end, creating it when it does not exist.
+    virtual std::unique_ptr<Log> openLog(const std::string& path) const = 0;
+    // Returns once everything written to the file system that holds path is on disk.
+    virtual void flushToDisk(const std::string& path) const = 0;
 };

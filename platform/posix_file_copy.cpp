@@ -6,7 +6,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -31,9 +34,14 @@ constexpr size_t FirstChunk = 1024 * 1024;
 constexpr size_t LargestChunk = 8 * 1024 * 1024;
 constexpr size_t BufferSize = 1024 * 1024;
 
-[[noreturn]] void ThrowErrno(int error)
+// Hidden temporary names carry the process number, so that a later run can tell the
+// leftovers of a killed copy from those of a copy still running.
+constexpr const char* TemporaryPrefix = ".tarvos-";
+constexpr const char* TemporarySuffix = ".tmp";
+
+[[noreturn]] void ThrowErrno(int error, const std::string& path)
 {
-    throw PlatformError::fromErrno(error);
+    throw PlatformError::fromErrno(error, path);
 }
 
 class FileHandle
@@ -59,27 +67,34 @@ public:
     int get() const { return m_fd; }
 
     // A late write error (a full share, say) shows only here.
-    void close()
+    void close(const std::string& path)
     {
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0 && errno != EINTR)
-            ThrowErrno(errno);
+            ThrowErrno(errno, path);
     }
 
 private:
     int m_fd;
 };
 
+// Opening a named pipe for reading would wait for a writer forever, so the source is
+// opened without waiting and refused unless it is a regular file.
 FileHandle OpenSource(const std::string& path, struct stat& info)
 {
-    FileHandle file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileHandle file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
-        ThrowErrno(errno);
+        ThrowErrno(errno, path);
     if (fstat(file.get(), &info) != 0)
-        ThrowErrno(errno);
+        ThrowErrno(errno, path);
     if (S_ISDIR(info.st_mode))
-        ThrowErrno(EISDIR);
+        ThrowErrno(EISDIR, path);
+    if (!S_ISREG(info.st_mode))
+        throw PlatformError(PlatformError::PathFileAccess, "Path/File access error",
+                            PlatformError::Cause::NotARegularFile, path, "not a regular file");
+    // Reading a regular file never waits, so the flag that kept a pipe from blocking
+    // the open may stay.
     return file;
 }
 
@@ -98,12 +113,12 @@ std::string InFolder(const std::string& folder, const std::string& name)
 
 std::string TemporaryName()
 {
-    static std::mt19937_64 random{std::random_device{}()};
+    thread_local std::mt19937_64 random{std::random_device{}()};
     static const char digits[] = "0123456789abcdef";
-    std::string name = ".tarvos-";
+    std::string name = TemporaryPrefix + std::to_string(getpid()) + '-';
     for (int i = 0; i < 12; ++i)
         name += digits[random() & 15];
-    return name + ".tmp";
+    return name + TemporarySuffix;
 }
 
 FileHandle CreateNamedTemporary(const std::string& folder, std::string& path)
@@ -114,15 +129,15 @@ FileHandle CreateNamedTemporary(const std::string& folder, std::string& path)
         if (fd >= 0)
             return FileHandle(fd);
         if (errno != EEXIST)
-            ThrowErrno(errno);
+            ThrowErrno(errno, path);
     }
 }
 
-FileIdentity IdentityOf(int fd)
+FileIdentity IdentityOf(int fd, const std::string& path)
 {
     struct stat info {};
     if (fstat(fd, &info) != 0)
-        ThrowErrno(errno);
+        ThrowErrno(errno, path);
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
@@ -135,135 +150,178 @@ size_t NextChunk(size_t chunk, Clock::duration took)
     return chunk;
 }
 
+// Where a copy writes, and what it must end up holding.
+struct CopyJob
+{
+    int source;
+    int target;
+    const struct stat& info;
+    const std::string& sourcePath;
+    const std::string& targetPath;
+    const FileSystem::BetweenChunks& betweenChunks;
+};
+
+[[noreturn]] void ThrowChanged(const CopyJob& job)
+{
+    throw PlatformError::changedWhileCopied(job.sourcePath);
+}
+
 // A file system that cannot clone says so for every file: after the first refusal its
 // files go straight to the kernel copy.
-bool Clone(int source, int target, const struct stat& info)
+bool Clone(const CopyJob& job)
 {
 #ifdef FICLONE
     static std::atomic<dev_t> cannotClone{0};
-    if (info.st_dev == cannotClone.load(std::memory_order_relaxed))
+    if (job.info.st_dev == cannotClone.load(std::memory_order_relaxed))
         return false;
-    if (ioctl(target, FICLONE, source) == 0)
-        return true;
-    if (errno == EOPNOTSUPP || errno == ENOTTY || errno == EINVAL)
-        cannotClone.store(info.st_dev, std::memory_order_relaxed);
-    return false;
+    if (ioctl(job.target, FICLONE, job.source) != 0) {
+        if (errno == EOPNOTSUPP || errno == ENOTTY || errno == EINVAL || errno == EXDEV)
+            cannotClone.store(job.info.st_dev, std::memory_order_relaxed);
+        return false;
+    }
+    // A clone takes the file as it is at that moment, which may no longer be its size.
+    struct stat cloned {};
+    if (fstat(job.target, &cloned) != 0)
+        ThrowErrno(errno, job.targetPath);
+    if (cloned.st_size != job.info.st_size)
+        ThrowChanged(job);
+    return true;
 #else
-    (void)source, (void)target, (void)info;
+    (void)job;
     return false;
 #endif
 }
 
 // False when the kernel cannot copy between these two files; it says so before copying
-// anything.
-bool CopyInKernel(int source, int target, off_t& copied, const struct stat& info,
-                  const FileSystem::BetweenChunks& betweenChunks)
+// anything. A file is whole at the size it had when opened: asking for its end once more
+// would cost every small photo a call.
+bool CopyInKernel(const CopyJob& job)
 {
 #ifdef __linux__
     size_t chunk = FirstChunk;
-    for (;;) {
+    off_t copied = 0;
+    while (copied < job.info.st_size) {
         const auto start = Clock::now();
-        const ssize_t done = copy_file_range(source, nullptr, target, nullptr, chunk, 0);
+        const size_t wanted = std::min<size_t>(chunk, static_cast<size_t>(job.info.st_size - copied));
+        const ssize_t done = copy_file_range(job.source, nullptr, job.target, nullptr, wanted, 0);
         if (done < 0) {
             if (errno == EINTR)
                 continue;
             if (copied == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
                 return false;
-            ThrowErrno(errno);
+            ThrowErrno(errno, job.targetPath);
         }
         if (done == 0)
-            return true;
+            ThrowChanged(job);
         copied += done;
-        // A file is whole at the size it had when opened: asking for its end once more
-        // would cost every small photo a call.
-        if (S_ISREG(info.st_mode) && copied >= info.st_size)
-            return true;
         chunk = NextChunk(chunk, Clock::now() - start);
-        if (copied < info.st_size)
-            betweenChunks();
+        if (copied < job.info.st_size)
+            job.betweenChunks();
     }
+    return true;
 #else
-    (void)source, (void)target, (void)copied, (void)info, (void)betweenChunks;
+    (void)job;
     return false;
 #endif
 }
 
-void WriteAll(int target, const char* data, size_t size)
+void WriteAll(const CopyJob& job, const char* data, size_t size)
 {
     while (size > 0) {
-        const ssize_t written = write(target, data, size);
+        const ssize_t written = write(job.target, data, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            ThrowErrno(errno);
+            ThrowErrno(errno, job.targetPath);
         }
         data += written;
         size -= static_cast<size_t>(written);
     }
 }
 
-void CopyByReading(int source, int target, off_t copied, const struct stat& info,
-                   const FileSystem::BetweenChunks& betweenChunks)
+void CopyByReading(const CopyJob& job)
 {
     const auto buffer = std::make_unique<char[]>(BufferSize);
-    for (;;) {
-        const ssize_t got = read(source, buffer.get(), BufferSize);
+    off_t copied = 0;
+    while (copied < job.info.st_size) {
+        const size_t wanted = std::min<size_t>(BufferSize, static_cast<size_t>(job.info.st_size - copied));
+        const ssize_t got = read(job.source, buffer.get(), wanted);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            ThrowErrno(errno);
+            ThrowErrno(errno, job.sourcePath);
         }
         if (got == 0)
-            return;
-        WriteAll(target, buffer.get(), static_cast<size_t>(got));
+            ThrowChanged(job);
+        WriteAll(job, buffer.get(), static_cast<size_t>(got));
         copied += got;
-        if (copied < info.st_size)
-            betweenChunks();
+        if (copied < job.info.st_size)
+            job.betweenChunks();
     }
 }
 
 // The modification time travels with the copy, as the system copy on Windows does; a
 // file system that cannot keep it still gets the content.
-void WriteCopy(int source, int target, const struct stat& info, const FileSystem::BetweenChunks& betweenChunks)
+void WriteCopy(const CopyJob& job, const CopyRoutes& routes)
 {
-    if (!Clone(source, target, info)) {
-        off_t copied = 0;
-        if (!CopyInKernel(source, target, copied, info, betweenChunks))
-            CopyByReading(source, target, copied, info, betweenChunks);
-    }
-    const timespec times[2] = {info.st_atim, info.st_mtim};
-    futimens(target, times);
+    if (!(routes.clone && Clone(job)) && !(routes.kernelCopy && CopyInKernel(job)))
+        CopyByReading(job);
+    const timespec times[2] = {job.info.st_atim, job.info.st_mtim};
+    futimens(job.target, times);
 }
 
 // A file without a name that vanishes unless it is given one: nothing is left behind
 // whatever happens to the copy. Empty where the file system cannot make one.
-std::optional<FileHandle> CreateUnnamed(const std::string& folder)
+std::optional<FileHandle> CreateUnnamed(const std::string& folder, const CopyRoutes& routes)
 {
 #ifdef O_TMPFILE
     static const bool canLinkByDescriptor = access("/proc/self/fd", X_OK) == 0;
-    if (!canLinkByDescriptor)
+    if (!routes.namelessFile || !canLinkByDescriptor)
         return std::nullopt;
     const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0)
         return FileHandle(fd);
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
         return std::nullopt;
-    ThrowErrno(errno);
+    ThrowErrno(errno, folder);
 #else
-    (void)folder;
+    (void)folder, (void)routes;
     return std::nullopt;
 #endif
 }
 
-// False when a file of that name exists already.
-bool GiveName(int unnamed, const std::string& path)
+int LinkThroughProc(int unnamed, const std::string& path)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
-    if (errno != EEXIST)
-        ThrowErrno(errno);
-    return false;
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// A file opened without a name is named through its descriptor: directly where the
+// system lets this process do so, else through /proc, which costs a path lookup more.
+// The system's refusal looks like a missing folder, so only a success through /proc
+// tells that the direct way is closed.
+int LinkByDescriptor(int unnamed, const std::string& path, const CopyRoutes& routes)
+{
+    static std::atomic<bool> directWayClosed{false};
+    if (!routes.directLink || directWayClosed.load(std::memory_order_relaxed))
+        return LinkThroughProc(unnamed, path);
+    if (linkat(unnamed, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno != EPERM && errno != ENOENT && errno != EINVAL)
+        return errno;
+    const int error = LinkThroughProc(unnamed, path);
+    if (error == 0)
+        directWayClosed.store(true, std::memory_order_relaxed);
+    return error;
+}
+
+// False when a file of that name exists already.
+bool LinkUnnamed(int unnamed, const std::string& path, const CopyRoutes& routes)
+{
+    const int error = LinkByDescriptor(unnamed, path, routes);
+    if (error != 0 && error != EEXIST)
+        ThrowErrno(error, path);
+    return error == 0;
 }
 
 void MoveOrRemove(const std::string& temporary, const std::string& target)
@@ -271,60 +329,109 @@ void MoveOrRemove(const std::string& temporary, const std::string& target)
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         unlink(temporary.c_str());
-        ThrowErrno(error);
+        ThrowErrno(error, target);
     }
 }
 
-void ReplaceWithUnnamed(int unnamed, const std::string& folder, const std::string& target)
+void ReplaceWithUnnamed(int unnamed, const std::string& folder, const std::string& target, const CopyRoutes& routes)
 {
     for (;;) {
         const std::string temporary = InFolder(folder, TemporaryName());
-        if (GiveName(unnamed, temporary))
+        if (LinkUnnamed(unnamed, temporary, routes))
             return MoveOrRemove(temporary, target);
     }
 }
 
-FileIdentity WriteNamedTemporary(int source, const struct stat& info, const std::string& folder,
-                                 std::string& temporary, const FileSystem::BetweenChunks& betweenChunks)
+// FAT has no second names for a file, so a free name is taken by renaming where the
+// system can refuse a taken one, and otherwise after looking.
+bool MoveIfFree(const std::string& temporary, const std::string& target)
 {
-    FileHandle to = CreateNamedTemporary(folder, temporary);
+    bool moved = link(temporary.c_str(), target.c_str()) == 0;
+    bool taken = !moved && errno == EEXIST;
+#ifdef RENAME_NOREPLACE
+    if (!moved && !taken) {
+        if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        taken = errno == EEXIST;
+    }
+#endif
+    struct stat existing {};
+    if (!moved && !taken && lstat(target.c_str(), &existing) != 0 && errno == ENOENT) {
+        MoveOrRemove(temporary, target);
+        return true;
+    }
+    unlink(temporary.c_str());
+    return moved;
+}
+
+std::optional<FileIdentity> CopyThroughUnnamed(const CopyJob& job, const FileHandle& unnamed, bool replace,
+                                               const CopyRoutes& routes)
+{
+    WriteCopy(job, routes);
+    if (!LinkUnnamed(unnamed.get(), job.targetPath, routes)) {
+        if (!replace)
+            return std::nullopt;
+        ReplaceWithUnnamed(unnamed.get(), FolderOf(job.targetPath), job.targetPath, routes);
+    }
+    return IdentityOf(unnamed.get(), job.targetPath);
+}
+
+std::optional<FileIdentity> CopyThroughTemporary(int source, const struct stat& info, const std::string& sourcePath,
+                                                 const std::string& target, bool replace,
+                                                 const FileSystem::BetweenChunks& betweenChunks,
+                                                 const CopyRoutes& routes)
+{
+    std::string temporary;
+    FileHandle to = CreateNamedTemporary(FolderOf(target), temporary);
+    FileIdentity copy;
     try {
-        WriteCopy(source, to.get(), info, betweenChunks);
-        const FileIdentity copy = IdentityOf(to.get());
-        to.close();
-        return copy;
+        WriteCopy({source, to.get(), info, sourcePath, target, betweenChunks}, routes);
+        copy = IdentityOf(to.get(), target);
+        to.close(target);
     } catch (...) {
         unlink(temporary.c_str());
         throw;
     }
-}
-
-} // namespace
-
-FileIdentity PosixCopyOnto(const std::string& source, const std::string& target,
-                           const FileSystem::BetweenChunks& betweenChunks)
-{
-    struct stat info {};
-    const FileHandle from = OpenSource(source, info);
-    const std::string folder = FolderOf(target);
-    if (const std::optional<FileHandle> unnamed = CreateUnnamed(folder)) {
-        WriteCopy(from.get(), unnamed->get(), info, betweenChunks);
-        if (!GiveName(unnamed->get(), target))
-            ReplaceWithUnnamed(unnamed->get(), folder, target);
-        return IdentityOf(unnamed->get());
-    }
-    std::string temporary;
-    const FileIdentity copy = WriteNamedTemporary(from.get(), info, folder, temporary, betweenChunks);
+    if (!replace)
+        return MoveIfFree(temporary, target) ? std::optional(copy) : std::nullopt;
     MoveOrRemove(temporary, target);
     return copy;
 }
 
-std::string PosixCopyToTemporaryFile(const std::string& source, const std::string& folder,
-                                     const FileSystem::BetweenChunks& betweenChunks)
+bool IsLeftoverOfKilledCopy(const char* name)
+{
+    const std::string text = name;
+    if (!text.starts_with(TemporaryPrefix) || !text.ends_with(TemporarySuffix))
+        return false;
+    const std::size_t digits = std::char_traits<char>::length(TemporaryPrefix);
+    const std::size_t dash = text.find('-', digits);
+    if (dash == std::string::npos || dash == digits)
+        return false;
+    const pid_t owner = static_cast<pid_t>(std::strtol(text.c_str() + digits, nullptr, 10));
+    return owner > 0 && kill(owner, 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+std::optional<FileIdentity> PosixCopyFile(const std::string& source, const std::string& target, bool replace,
+                                          const FileSystem::BetweenChunks& betweenChunks, const CopyRoutes& routes)
 {
     struct stat info {};
     const FileHandle from = OpenSource(source, info);
-    std::string temporary;
-    WriteNamedTemporary(from.get(), info, folder, temporary, betweenChunks);
-    return temporary;
+    if (const std::optional<FileHandle> unnamed = CreateUnnamed(FolderOf(target), routes))
+        return CopyThroughUnnamed({from.get(), unnamed->get(), info, source, target, betweenChunks}, *unnamed, replace,
+                                  routes);
+    return CopyThroughTemporary(from.get(), info, source, target, replace, betweenChunks, routes);
+}
+
+void RemoveCopyLeftovers(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        ThrowErrno(errno, folder);
+    while (const dirent* entry = readdir(dir)) {
+        if (IsLeftoverOfKilledCopy(entry->d_name))
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
 }

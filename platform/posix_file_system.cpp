@@ -1,16 +1,19 @@
 #include "platform/posix_file_system.h"
 
 #include "platform/platform_error.h"
-#include "platform/posix_file_copy.h"
+#include "platform/unicode_text.h"
 #include "platform/wildcard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -49,7 +52,7 @@ DirHandle OpenFolder(const std::string& folder)
 {
     DirHandle dir(opendir(folder.empty() ? "." : folder.c_str()));
     if (!dir)
-        throw PlatformError::fromErrno(errno);
+        throw PlatformError::fromErrno(errno, folder);
     return dir;
 }
 
@@ -84,12 +87,85 @@ void ForEachEntry(const std::string& folder, Visit visit)
         const dirent* entry = readdir(dir.get());
         if (!entry) {
             if (errno != 0)
-                throw PlatformError::fromErrno(errno);
+                throw PlatformError::fromErrno(errno, folder);
             return;
         }
         if (!IsDotEntry(entry->d_name))
             visit(*entry);
     }
+}
+
+
+constexpr long FuseMagic = 0x65735546;
+
+// A case-blind file system answers for any spelling of a name; a case-sensitive one
+// knows only the spelling it holds, or holds the other spelling as a second file.
+bool AnswersForOtherSpelling(const std::string& path, const struct stat& info)
+{
+    const std::string name = BaseName(path);
+    std::string flipped = name;
+    for (char& c : flipped) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (flipped == name)
+        return false;
+    const std::string folder = path.substr(0, path.size() - name.size());
+    struct stat other {};
+    if (lstat((folder + flipped).c_str(), &other) != 0)
+        return false;
+    if (other.st_ino == info.st_ino)
+        return true;
+    bool listed = false;
+    try {
+        ForEachEntry(folder.empty() ? "." : folder, [&](const dirent& entry) { listed = listed || flipped == entry.d_name; });
+    } catch (const PlatformError&) {
+        return false;
+    }
+    return !listed;
+}
+
+std::uint64_t TextHash(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+// The path with every link resolved (the last one only when asked), for naming one file
+// by one text.
+std::string ResolvedPath(const std::string& path, bool followLastLink)
+{
+    const std::string name = BaseName(path);
+    const std::string resolve = followLastLink ? path : path.substr(0, path.size() - name.size());
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(resolve.empty() ? "." : resolve.c_str(), nullptr),
+                                                         &std::free);
+    if (!resolved)
+        throw PlatformError::fromErrno(errno, path);
+    return followLastLink ? std::string(resolved.get()) : WithSlash(resolved.get()) + name;
+}
+
+Fingerprint FingerprintOf(const struct stat& info)
+{
+    return {static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec)};
+}
+
+Entry::Kind KindOfEntry(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return Entry::Kind::Link;
+    if (S_ISDIR(mode))
+        return Entry::Kind::Folder;
+    return S_ISREG(mode) ? Entry::Kind::File : Entry::Kind::Other;
+}
+
+// Windows lists a folder in name order, where Linux gives its entries in hash order.
+void SortAsWindowsLists(std::vector<std::string>& names)
+{
+    std::sort(names.begin(), names.end(), ListingOrderLess);
 }
 
 } // namespace
@@ -100,11 +176,16 @@ FileSystem& FileSystem::native()
     return fileSystem;
 }
 
+PosixFileSystem::PosixFileSystem(CopyRoutes routes)
+    : m_routes(routes)
+{
+}
+
 int PosixFileSystem::attributes(const std::string& path) const
 {
     struct stat linkInfo {};
     if (path.empty() || lstat(path.c_str(), &linkInfo) != 0)
-        throw PlatformError::fromErrno(path.empty() ? ENOENT : errno);
+        throw PlatformError::fromErrno(path.empty() ? ENOENT : errno, path);
     if (const auto dos = DosAttributes(path))
         return *dos;
 
@@ -155,13 +236,25 @@ bool PosixFileSystem::isRootFolder(const std::string& folder) const
     return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
 }
 
+// The names read before a failure are still visited, in order, before it is passed on.
 void PosixFileSystem::forEachSubFolder(const std::string& folder,
                                        const std::function<void(const std::string& name)>& visit) const
 {
-    ForEachEntry(folder, [&](const dirent& entry) {
-        if (KindOf(folder, entry) == EntryKind::Folder)
-            visit(entry.d_name);
-    });
+    std::vector<std::string> names;
+    std::exception_ptr failure;
+    try {
+        ForEachEntry(folder, [&](const dirent& entry) {
+            if (KindOf(folder, entry) == EntryKind::Folder)
+                names.emplace_back(entry.d_name);
+        });
+    } catch (const PlatformError&) {
+        failure = std::current_exception();
+    }
+    SortAsWindowsLists(names);
+    for (const std::string& name : names)
+        visit(name);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 std::vector<std::string> PosixFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
@@ -173,6 +266,14 @@ std::vector<std::string> PosixFileSystem::findFiles(const std::string& folder, c
         if (filesOpen && MatchesWildcard(entry.d_name, pattern) && KindOf(folder, entry) == EntryKind::File)
             names.emplace_back(entry.d_name);
     });
+    SortAsWindowsLists(names);
+    return names;
+}
+
+std::vector<std::string> PosixFileSystem::entryNames(const std::string& folder) const
+{
+    std::vector<std::string> names;
+    ForEachEntry(folder, [&](const dirent& entry) { names.emplace_back(entry.d_name); });
     return names;
 }
 
@@ -181,34 +282,154 @@ std::optional<FileIdentity> PosixFileSystem::identity(const std::string& path) c
     struct stat info {};
     if (path.empty() || stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    try {
+        return identityOn(info, path, true);
+    } catch (const PlatformError&) {
+        return std::nullopt;
+    }
 }
 
-bool PosixFileSystem::canRead(const std::string& path) const
+std::optional<Entry> PosixFileSystem::entry(const std::string& path) const
 {
-    return !path.empty() && access(path.c_str(), R_OK) == 0;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        throw PlatformError::fromErrno(errno, path);
+    }
+    const auto dos = DosAttributes(path);
+    const bool readOnly = (info.st_mode & S_IWUSR) == 0 || (dos && (*dos & ReadOnly) != 0);
+    return Entry{KindOfEntry(info.st_mode), identityOn(info, path, false), readOnly && !S_ISLNK(info.st_mode),
+                 FingerprintOf(info)};
 }
 
-FileIdentity PosixFileSystem::copyOnto(const std::string& source, const std::string& target,
-                                       const BetweenChunks& betweenChunks) const
+bool PosixFileSystem::ignoresLetterCase(dev_t device, const std::string& path) const
 {
-    return PosixCopyOnto(source, target, betweenChunks);
+    const std::lock_guard lock(m_ignoresCaseMutex);
+    if (const auto known = m_ignoresCase.find(device); known != m_ignoresCase.end())
+        return known->second;
+    // The kernel's own FAT and exFAT drivers keep one inode number per file; only a file
+    // system in user space may hand out one per spelling.
+    struct statfs system {};
+    if (statfs(path.c_str(), &system) != 0)
+        return false;
+    struct stat info {};
+    const bool ignores = system.f_type == FuseMagic && lstat(path.c_str(), &info) == 0
+        && AnswersForOtherSpelling(path, info);
+    if (system.f_type != FuseMagic || ignores)
+        m_ignoresCase[device] = ignores;
+    return ignores;
 }
 
-std::string PosixFileSystem::copyToTemporaryFile(const std::string& source, const std::string& folder,
-                                                 const BetweenChunks& betweenChunks) const
+FileIdentity PosixFileSystem::identityOn(const struct stat& info, const std::string& path, bool followLastLink) const
 {
-    return PosixCopyToTemporaryFile(source, folder, betweenChunks);
+    const auto device = static_cast<std::uint64_t>(info.st_dev);
+    if (!ignoresLetterCase(info.st_dev, path))
+        return {device, static_cast<std::uint64_t>(info.st_ino)};
+    return {device, TextHash(UpperCaseName(ResolvedPath(path, followLastLink)))};
+}
+
+std::optional<FileIdentity> PosixFileSystem::copyFile(const std::string& source, const std::string& target,
+                                                      bool replace, const BetweenChunks& betweenChunks) const
+{
+    const std::optional<FileIdentity> copy = PosixCopyFile(source, target, replace, betweenChunks, m_routes);
+    if (!copy)
+        return std::nullopt;
+    struct stat info {};
+    info.st_dev = static_cast<dev_t>(copy->device);
+    info.st_ino = static_cast<ino_t>(copy->file);
+    return identityOn(info, target, false);
 }
 
 void PosixFileSystem::moveOnto(const std::string& from, const std::string& to) const
 {
     if (std::rename(from.c_str(), to.c_str()) != 0)
-        throw PlatformError::fromErrno(errno);
+        throw PlatformError::fromErrno(errno, to);
 }
 
 void PosixFileSystem::removeFile(const std::string& path) const
 {
     if (unlink(path.c_str()) != 0)
-        throw PlatformError::fromErrno(errno);
+        throw PlatformError::fromErrno(errno, path);
+}
+
+void PosixFileSystem::removeLeftovers(const std::string& folder) const
+{
+    RemoveCopyLeftovers(folder);
+}
+
+std::optional<std::string> PosixFileSystem::readTextFile(const std::string& path) const
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw PlatformError::fromErrno(errno, path);
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            const int error = got < 0 ? errno : 0;
+            close(fd);
+            if (error != 0)
+                throw PlatformError::fromErrno(error, path);
+            return text;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+namespace {
+
+class PosixLog : public FileSystem::Log
+{
+public:
+    PosixLog(int fd, std::string path)
+        : m_fd(fd)
+        , m_path(std::move(path))
+    {
+    }
+    ~PosixLog() override { close(m_fd); }
+
+    void append(const std::string& text) override
+    {
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t written = write(m_fd, text.data() + done, text.size() - done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                throw PlatformError::fromErrno(errno, m_path);
+            done += static_cast<size_t>(written);
+        }
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+} // namespace
+
+std::unique_ptr<FileSystem::Log> PosixFileSystem::openLog(const std::string& path) const
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw PlatformError::fromErrno(errno, path);
+    return std::make_unique<PosixLog>(fd, path);
+}
+
+void PosixFileSystem::flushToDisk(const std::string& path) const
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw PlatformError::fromErrno(errno, path);
+    const int result = syncfs(fd);
+    const int error = errno;
+    close(fd);
+    if (result != 0)
+        throw PlatformError::fromErrno(error, path);
 }

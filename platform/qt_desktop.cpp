@@ -1,5 +1,6 @@
 #include "platform/qt_desktop.h"
 
+#include "platform/dialog_setup.h"
 #include "platform/file_dialog_answer.h"
 #include "platform/folder_dialog.h"
 
@@ -20,33 +21,26 @@ QtDesktop::QtDesktop(QWidget* dialogOwner)
 int QtDesktop::messageBox(const QString& text, int style, const QString& title)
 {
     QMessageBox box(m_owner);
-    box.setWindowTitle(title);
-    box.setText(text);
-    box.setIcon((style & Exclamation) == Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
-    if ((style & YesNo) == YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? Yes : No;
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    SetUpMessageBox(box, text, style, title);
+    const int pressed = box.exec();
+    if ((style & YesNo) == YesNo)
+        return pressed == QMessageBox::Yes ? Yes : No;
     return Ok;
 }
 
 QString QtDesktop::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool accepted = false;
-    const QString answer = QInputDialog::getText(m_owner, title, prompt, QLineEdit::Normal, defaultText, &accepted);
-    return accepted ? answer : QString();
+    QInputDialog dialog(m_owner);
+    SetUpInputDialog(dialog, prompt, title, defaultText);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 // A new dialog each time, so that it opens with an empty file name in the folder the
 // platform chooses.
 QString QtDesktop::openFileDialog(const QString& title, const QString& filter)
 {
-    QFileDialog dialog(m_owner, title);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setOptions(QFileDialog::ReadOnly | QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(QtNameFilters(filter));
+    QFileDialog dialog(m_owner);
+    SetUpOpenFileDialog(dialog, title, filter);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return FileDialogAnswer(dialog.selectedFiles());

@@ -50,9 +50,7 @@ char32_t UpperCase(char32_t character)
 #endif
 }
 
-namespace {
-
-void AppendUtf8(std::string& text, char32_t code)
+void AppendCharacter(std::string& text, char32_t code)
 {
     if (code < 0x80) {
         text += static_cast<char>(code);
@@ -70,6 +68,8 @@ void AppendUtf8(std::string& text, char32_t code)
         text += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+
+namespace {
 
 // Windows compares UTF-16 units: a character beyond the first 65,536 sorts by its
 // leading surrogate, after U+D7FF and before U+E000.
@@ -90,7 +90,7 @@ std::string UpperCaseName(std::string_view name)
         if (character == InvalidCharacter)
             upper += name[start];
         else
-            AppendUtf8(upper, UpperCase(character));
+            AppendCharacter(upper, UpperCase(character));
     }
     return upper;
 }

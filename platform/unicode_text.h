@@ -12,6 +12,9 @@ inline constexpr char32_t InvalidCharacter = 0xFFFF'FFFF;
 // The character that starts at `at`, which is moved past it.
 char32_t NextCharacter(std::string_view text, std::size_t& at);
 
+// Appends the character in UTF-8.
+void AppendCharacter(std::string& text, char32_t character);
+
 // The character's simple upper-case form, as file systems that ignore letter case
 // compare names; other characters are returned as they are.
 char32_t UpperCase(char32_t character);

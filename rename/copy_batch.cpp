@@ -3,287 +3,414 @@
 #include "folders/path_rules.h"
 #include "platform/event_pump.h"
 #include "platform/platform_error.h"
+#include "platform/unicode_text.h"
 #include "rename/naming_rule.h"
 
-namespace {
+#include <algorithm>
 
-// The end-of-run message names at most this many items, so that it stays readable
-// after a run of thousands that went wrong.
-constexpr std::size_t NamedItems = 10;
+namespace {
 
 bool BlankAfterTrim(const std::string& text)
 {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
+// The replacement character that a name takes where its bytes were no valid text.
+bool HoldsUnreadableName(const std::string& path)
+{
+    return path.find("\xEF\xBF\xBD") != std::string::npos;
+}
+
 } // namespace
 
-CopyBatch::CopyBatch(const FileSystem& fileSystem, EventPump& pump)
+// Which waiting copies take their names; the others are taken back, each with why.
+struct CopyBatch::Plan
+{
+    std::unordered_map<std::size_t, std::string> takenBack;
+};
+
+CopyBatch::CopyBatch(const FileSystem& fileSystem, EventPump& pump, int itemCount,
+                     std::function<std::string(int position)> listedSource)
     : m_fileSystem(fileSystem)
     , m_pump(pump)
+    , m_itemCount(itemCount)
+    , m_listedSource(std::move(listedSource))
+    , m_journal(fileSystem)
 {
 }
 
-void CopyBatch::noteListedSources(const std::vector<std::string>& sources)
+std::size_t CopyBatch::addItem(const std::string& source)
 {
-    m_noted.reserve(sources.size());
-    m_items.reserve(sources.size());
-    m_listedSources.reserve(sources.size());
-    m_sourcesToCome.reserve(sources.size());
-    for (const std::string& source : sources) {
-        NotedSource& noted = m_noted.emplace_back(NotedSource{CleanPath(source), std::nullopt});
-        noted.identity = m_fileSystem.identity(noted.path);
-        if (noted.identity) {
-            m_listedSources.insert(*noted.identity);
-            ++m_sourcesToCome[*noted.identity];
-        }
-    }
+    m_items.emplace_back();
+    m_outcomes.push_back({ItemOutcome::State::NotCopied, source, {}, 0});
+    return m_items.size() - 1;
 }
 
-// The identity noted for this item when the run began, unless its text has changed
-// since, as a reorder during the run would.
-std::optional<FileIdentity> CopyBatch::sourceIdentity(const std::string& source) const
+void CopyBatch::skip(const std::string& source, const std::string& reason)
 {
-    const std::size_t index = m_items.size() - 1;
-    if (index < m_noted.size() && m_noted[index].path == source)
-        return m_noted[index].identity;
-    return m_fileSystem.identity(source);
+    notCopied(addItem(source), reason);
 }
 
 void CopyBatch::CopyIfPossible(const std::string& source, const std::string& target)
 {
-    const std::size_t index = m_items.size();
-    Item& item = m_items.emplace_back();
-    item.source = source;
-    item.target = target;
+    const std::size_t index = addItem(source);
     if (BlankAfterTrim(source) || BlankAfterTrim(target))
         return notCopied(index, "it has no file name");
-
-    item.source = CleanPath(source);
-    item.target = CleanPath(target);
-    item.sourceIdentity = sourceIdentity(item.source);
-    if (item.sourceIdentity) {
-        m_listedSources.insert(*item.sourceIdentity);
-        if (auto toCome = m_sourcesToCome.find(*item.sourceIdentity); toCome != m_sourcesToCome.end() && toCome->second > 0)
-            --toCome->second;
-    }
-    if (!IsFile(item.source, m_fileSystem))
-        return notCopied(index, "the file is missing");
-    if (!IsFolder(FolderPart(item.target), m_fileSystem))
+    const std::string from = CleanPath(source);
+    m_outcomes[index].source = from;
+    m_items[index].target = CleanPath(target);
+    Folder& folder = folderOf(m_items[index].target);
+    if (!folder.exists)
         return notCopied(index, "the destination folder does not exist");
-    CopyWithOverwrite(index);
-}
-
-// A target that already is the source (the same folder and name, or reached through a
-// link or another letter case) is left as it is: there is nothing to copy.
-void CopyBatch::CopyWithOverwrite(std::size_t index)
-{
-    Item& item = m_items[index];
-    const std::optional<FileIdentity> existing = m_fileSystem.identity(item.target);
-    if (item.sourceIdentity && existing == item.sourceIdentity) {
-        item.state = State::InPlace;
+    const std::string name = UpperCaseName(FileNamePart(m_items[index].target));
+    if (!folder.names.contains(name)) {
+        folder.names.insert(name);
+        if (!m_workers)
+            m_workers = std::make_unique<CopyWorkers>(m_fileSystem);
+        m_workers->add(index, from, m_items[index].target, pause());
         return;
     }
-    switch (mayReplace(existing, true)) {
-    case Replacing::Now: return copyNow(index, existing);
-    case Replacing::Later: return copyToWait(index);
-    case Replacing::Never: return notCopied(index, takenReason(item.target));
-    }
+    waitForCopies();
+    m_items[index].photo = m_fileSystem.identity(from);
+    decide(index, from);
 }
 
-void CopyBatch::copyNow(std::size_t index, const std::optional<FileIdentity>& replaced)
+// The folder is looked at once a run: whether it exists, and which names it holds.
+CopyBatch::Folder& CopyBatch::folderOf(const std::string& target)
 {
-    const Item& item = m_items[index];
-    try {
-        const FileIdentity copy = m_fileSystem.copyOnto(item.source, item.target, pause());
-        noteReplaced(replaced, index);
-        becameCopy(index, copy);
-    } catch (const std::exception& error) {
-        notCopied(index, reasonFor(error, item.source));
-    }
-}
-
-void CopyBatch::copyToWait(std::size_t index)
-{
-    Item& item = m_items[index];
-    try {
-        item.temporary = m_fileSystem.copyToTemporaryFile(item.source, FolderPart(item.target), pause());
-        item.state = State::Waiting;
-        if (item.sourceIdentity)
-            ++m_liveCopies[*item.sourceIdentity];
-    } catch (const std::exception& error) {
-        notCopied(index, reasonFor(error, item.source));
-    }
-}
-
-void CopyBatch::finish()
-{
-    for (std::size_t index = 0; index < m_items.size(); ++index) {
-        if (m_items[index].state == State::Waiting)
-            giveWaitingCopyItsName(index);
-    }
-}
-
-void CopyBatch::giveWaitingCopyItsName(std::size_t index)
-{
-    Item& item = m_items[index];
-    const std::optional<FileIdentity> existing = m_fileSystem.identity(item.target);
-    if (existing) {
-        if (const auto owner = m_copyOwners.find(*existing); owner != m_copyOwners.end() && owner->second > index) {
-            const std::size_t later = owner->second;
-            if (!removeWaitingCopy(index))
-                return notCopied(index, "a later item took the same new name; the copy is kept as " + item.temporary);
-            item.state = State::Replaced;
-            item.replacedBy = later;
-            return;
+    const std::string path = FolderPart(target);
+    const auto [found, fresh] = m_folders.try_emplace(path);
+    if (fresh && IsFolder(path, m_fileSystem)) {
+        found->second.exists = true;
+        try {
+            for (const std::string& name : m_fileSystem.entryNames(path))
+                found->second.names.insert(UpperCaseName(name));
+        } catch (const PlatformError&) {
+            // A folder that cannot be listed may still take copies; each name is then
+            // looked at on its own.
+            found->second.names.insert(UpperCaseName(FileNamePart(target)));
         }
     }
-    if (mayReplace(existing, false) != Replacing::Now)
-        return dropWaitingCopy(index, takenReason(item.target));
-    try {
-        m_fileSystem.moveOnto(item.temporary, item.target);
-    } catch (const std::exception& error) {
-        return dropWaitingCopy(index, reasonFor(error, item.source));
-    }
-    if (item.sourceIdentity)
-        --m_liveCopies[*item.sourceIdentity];
-    noteReplaced(existing, index);
-    if (const auto copy = m_fileSystem.identity(item.target))
-        becameCopy(index, *copy);
-    else
-        item.state = State::Copied;
+    return found->second;
 }
 
-void CopyBatch::dropWaitingCopy(std::size_t index, const std::string& reason)
+void CopyBatch::noteName(const std::string& path)
 {
-    if (removeWaitingCopy(index))
-        notCopied(index, reason);
-    else
-        notCopied(index, reason + "; the copy is kept as " + m_items[index].temporary);
+    folderOf(path).names.insert(UpperCaseName(FileNamePart(path)));
 }
 
-// A waiting copy that is all that is left of its photo stays under its temporary name.
-bool CopyBatch::removeWaitingCopy(std::size_t index)
+void CopyBatch::waitForCopies()
 {
-    Item& item = m_items[index];
-    if (item.sourceIdentity)
-        --m_liveCopies[*item.sourceIdentity];
-    if (!survivesWithout(item))
-        return false;
-    try {
-        m_fileSystem.removeFile(item.temporary);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// What a target holds may be replaced, unless it is a listed photo whose content would
-// then exist nowhere else: one still to be copied waits for its copy, one without any
-// copy is kept.
-CopyBatch::Replacing CopyBatch::mayReplace(const std::optional<FileIdentity>& existing, bool laterItemsToCome) const
-{
-    if (!existing)
-        return Replacing::Now;
-    if (const auto owner = m_copyOwners.find(*existing); owner != m_copyOwners.end())
-        return survivesWithout(m_items[owner->second]) ? Replacing::Now : Replacing::Never;
-    if (!m_listedSources.contains(*existing))
-        return Replacing::Now;
-    if (const auto toCome = m_sourcesToCome.find(*existing); toCome != m_sourcesToCome.end() && toCome->second > 0)
-        return laterItemsToCome ? Replacing::Later : Replacing::Never;
-    return liveCopies(*existing) > 0 ? Replacing::Now : Replacing::Never;
-}
-
-// Whether item's photo still exists somewhere once item's own copy is gone.
-bool CopyBatch::survivesWithout(const Item& item) const
-{
-    if (!item.sourceIdentity)
-        return true;
-    const int others = liveCopies(*item.sourceIdentity) - (item.state == State::Copied ? 1 : 0);
-    return !m_replacedOriginals.contains(*item.sourceIdentity) || others > 0;
-}
-
-int CopyBatch::liveCopies(const FileIdentity& source) const
-{
-    const auto found = m_liveCopies.find(source);
-    return found == m_liveCopies.end() ? 0 : found->second;
-}
-
-void CopyBatch::becameCopy(std::size_t index, const FileIdentity& copy)
-{
-    Item& item = m_items[index];
-    item.state = State::Copied;
-    item.copyIdentity = copy;
-    m_copyOwners[copy] = index;
-    if (item.sourceIdentity)
-        ++m_liveCopies[*item.sourceIdentity];
-}
-
-void CopyBatch::noteReplaced(const std::optional<FileIdentity>& existing, std::size_t by)
-{
-    if (!existing)
+    if (!m_workers)
         return;
-    if (const auto owner = m_copyOwners.find(*existing); owner != m_copyOwners.end()) {
-        Item& earlier = m_items[owner->second];
-        earlier.state = State::Replaced;
-        earlier.replacedBy = by;
-        if (earlier.sourceIdentity)
-            --m_liveCopies[*earlier.sourceIdentity];
-        m_copyOwners.erase(owner);
+    std::vector<std::size_t> takenMeanwhile;
+    for (const CopyWorkers::Result& result : m_workers->finishAll(pause())) {
+        if (result.copy || result.failure)
+            takeIn(result);
+        else
+            takenMeanwhile.push_back(result.item);
     }
-    if (m_listedSources.contains(*existing))
-        m_replacedOriginals.insert(*existing);
+    for (const std::size_t index : takenMeanwhile) {
+        m_items[index].photo = m_fileSystem.identity(m_outcomes[index].source);
+        decide(index, m_outcomes[index].source);
+    }
+}
+
+void CopyBatch::takeIn(const CopyWorkers::Result& result)
+{
+    if (result.failure) {
+        try {
+            std::rethrow_exception(result.failure);
+        } catch (const PlatformError& error) {
+            notCopied(result.item, reasonFor(error, m_outcomes[result.item].source));
+        } catch (const std::exception& error) {
+            notCopied(result.item, std::string("it could not be copied (") + error.what() + ")");
+        }
+        return;
+    }
+    m_items[result.item].copy = *result.copy;
+    m_outcomes[result.item].state = ItemOutcome::State::Copied;
+    setHolds(result.item, true);
+}
+
+// Copies made to free names were made without looking at their photo; the placing of
+// waiting copies needs to know which photos they hold.
+void CopyBatch::notePhotosOfCopies()
+{
+    for (std::size_t index = 0; index < m_items.size(); ++index) {
+        if (m_items[index].photo || m_outcomes[index].state != ItemOutcome::State::Copied)
+            continue;
+        m_items[index].photo = m_fileSystem.identity(m_outcomes[index].source);
+        if (m_items[index].photo)
+            setHolds(index, true);
+    }
+}
+
+// A name already taken is replaced only when that costs no photo: a listed photo waits
+// for the end of the run, and a name that is the photo itself needs no copy. A link
+// there is a name, not the photo it leads to.
+void CopyBatch::decide(std::size_t index, const std::string& source)
+{
+    Item& item = m_items[index];
+    std::optional<Entry> taken;
+    try {
+        taken = m_fileSystem.entry(item.target);
+    } catch (const PlatformError& error) {
+        return notCopied(index, reasonFor(error, source));
+    }
+    if (!taken || taken->kind == Entry::Kind::Link)
+        return copyNow(index, source, std::nullopt);
+    if (taken->kind == Entry::Kind::Folder)
+        return notCopied(index, "a folder of that name is in the destination");
+    if (item.photo && taken->identity == *item.photo) {
+        m_outcomes[index].state = ItemOutcome::State::InPlace;
+        return;
+    }
+    if (taken->readOnly)
+        return notCopied(index, "a read-only file of that name is in the destination");
+    if (const auto owner = m_copyOwners.find(taken->identity); owner != m_copyOwners.end()) {
+        if (!m_items[owner->second].waiting.empty())
+            return notCopied(index, "its new name is taken by a copy waiting for its own name");
+        return copyNow(index, source, owner->second);
+    }
+    if (isListedPhoto(taken->identity))
+        return copyToWait(index, source, *taken);
+    copyNow(index, source, std::nullopt);
+}
+
+void CopyBatch::copyNow(std::size_t index, const std::string& source, std::optional<std::size_t> replacing)
+{
+    Item& item = m_items[index];
+    try {
+        const std::optional<FileIdentity> copy = m_fileSystem.copyFile(source, item.target, true, pause());
+        item.copy = *copy;
+    } catch (const PlatformError& error) {
+        return notCopied(index, reasonFor(error, source));
+    }
+    if (replacing) {
+        m_outcomes[*replacing].state = ItemOutcome::State::Replaced;
+        m_outcomes[*replacing].replacedBy = index;
+        setHolds(*replacing, false);
+    }
+    m_outcomes[index].state = ItemOutcome::State::Copied;
+    setHolds(index, true);
+}
+
+// The copy is noted before it is made, so that a run killed meanwhile is taken back.
+void CopyBatch::copyToWait(std::size_t index, const std::string& source, const Entry& listedPhoto)
+{
+    Item& item = m_items[index];
+    item.heldAtTarget = listedPhoto.identity;
+    item.targetFingerprint = listedPhoto.fingerprint;
+    try {
+        for (int number = 1; item.waiting.empty(); ++number) {
+            const std::string waiting = WaitingName(item.target, number);
+            m_journal.noteWaiting(waiting, item.target, source);
+            if (const std::optional<FileIdentity> copy = m_fileSystem.copyFile(source, waiting, false, pause())) {
+                item.copy = *copy;
+                item.waiting = waiting;
+            }
+            noteName(waiting);
+        }
+        item.fingerprint = m_fileSystem.entry(item.waiting).value_or(Entry{}).fingerprint;
+    } catch (const PlatformError& error) {
+        return notCopied(index, reasonFor(error, source));
+    }
+    m_outcomes[index].state = ItemOutcome::State::Copied;
+    setHolds(index, true);
+    m_waiting.push_back(index);
+}
+
+// The one place where what holds a photo changes.
+void CopyBatch::setHolds(std::size_t index, bool holds)
+{
+    const Item& item = m_items[index];
+    if (holds)
+        m_copyOwners[item.copy] = index;
+    else
+        m_copyOwners.erase(item.copy);
+    if (!item.photo)
+        return;
+    Photo& photo = m_photos.try_emplace(*item.photo, Photo{{}, false, m_outcomes[index].source}).first->second;
+    auto& heldBy = photo.heldBy;
+    if (holds)
+        heldBy.push_back(index);
+    else
+        heldBy.erase(std::remove(heldBy.begin(), heldBy.end(), index), heldBy.end());
 }
 
 void CopyBatch::notCopied(std::size_t index, std::string reason)
 {
-    m_items[index].state = State::NotCopied;
-    m_items[index].reason = std::move(reason);
+    m_outcomes[index].state = ItemOutcome::State::NotCopied;
+    m_outcomes[index].reason = std::move(reason);
 }
 
-std::string CopyBatch::reasonFor(const std::exception& error, const std::string& source) const
+bool CopyBatch::isListedPhoto(const FileIdentity& file)
 {
-    const auto* platformError = dynamic_cast<const PlatformError*>(&error);
-    switch (platformError ? platformError->number() : 0) {
-    case PlatformError::PermissionDenied:
-        return m_fileSystem.canRead(source) ? "the destination folder is not writable" : "the file cannot be read";
-    case PlatformError::DiskFull: return "the disk is full";
-    case PlatformError::PathNotFound: return "the file or the destination folder has gone";
-    default: return std::string("it could not be copied (") + error.what() + ")";
+    if (!m_listedPhotos) {
+        m_listedPhotos.emplace();
+        for (int position = 1; position <= m_itemCount; ++position) {
+            if (const auto listed = m_fileSystem.identity(CleanPath(m_listedSource(position))))
+                m_listedPhotos->insert(*listed);
+        }
+    }
+    return m_listedPhotos->contains(file);
+}
+
+void CopyBatch::finish()
+{
+    waitForCopies();
+    if (m_waiting.empty())
+        return;
+    notePhotosOfCopies();
+    carryOut(planPlacing());
+    m_journal.close();
+}
+
+int CopyBatch::holders(const FileIdentity& photo) const
+{
+    const auto found = m_photos.find(photo);
+    if (found == m_photos.end())
+        return 1;
+    return static_cast<int>(found->second.heldBy.size()) + (found->second.originalReplaced ? 0 : 1);
+}
+
+// A waiting copy takes its name only where what that name holds is held by another
+// file too. Refusing one copy may leave a photo that another copy counted on with a
+// holder less, so the placing is tried again without it until none is refused.
+CopyBatch::Plan CopyBatch::planPlacing() const
+{
+    Plan plan;
+    for (;;) {
+        std::unordered_map<FileIdentity, int> count;
+        const auto holdersOf = [&](const FileIdentity& photo) -> int& {
+            const auto [found, fresh] = count.try_emplace(photo, 0);
+            if (fresh)
+                found->second = holders(photo);
+            return found->second;
+        };
+        for (const auto& [index, reason] : plan.takenBack)
+            --holdersOf(*m_items[index].photo);
+        std::unordered_map<FileIdentity, std::size_t> placedAt;
+        bool refused = false;
+        for (const std::size_t index : m_waiting) {
+            if (plan.takenBack.contains(index))
+                continue;
+            const Item& item = m_items[index];
+            const auto placed = placedAt.find(item.heldAtTarget);
+            const FileIdentity replaced = placed == placedAt.end() ? item.heldAtTarget : *m_items[placed->second].photo;
+            if (holdersOf(replaced) < 2) {
+                plan.takenBack[index] = placed == placedAt.end()
+                    ? "its new name " + item.target + " is a listed photo that has no other copy"
+                    : "its new name " + item.target + " holds the only copy of " + m_outcomes[placed->second].source;
+                refused = true;
+                break;
+            }
+            --holdersOf(replaced);
+            placedAt[item.heldAtTarget] = index;
+        }
+        if (!refused)
+            return plan;
     }
 }
 
-std::string CopyBatch::takenReason(const std::string& target) const
+std::string CopyBatch::pathOf(std::size_t index) const
 {
-    return "its new name " + target + " is a listed photo that has no other copy";
+    return m_items[index].waiting.empty() ? m_items[index].target : m_items[index].waiting;
+}
+
+void CopyBatch::carryOut(const Plan& plan)
+{
+    std::vector<PlacingStep> steps;
+    std::vector<std::size_t> stepItems;
+    std::vector<std::optional<std::size_t>> stepReplaces;
+    // Copies taken back go first, while every original still holds its photo.
+    for (const std::size_t index : m_waiting) {
+        if (!plan.takenBack.contains(index))
+            continue;
+        notCopied(index, plan.takenBack.at(index));
+        setHolds(index, false);
+        steps.push_back({PlacingStep::Action::Discard, m_items[index].waiting, {}, {}, m_outcomes[index].source});
+        stepItems.push_back(index);
+        stepReplaces.push_back(std::nullopt);
+    }
+    std::unordered_map<FileIdentity, std::size_t> placedAt;
+    for (const std::size_t index : m_waiting) {
+        if (plan.takenBack.contains(index))
+            continue;
+        Item& item = m_items[index];
+        PlacingStep step{PlacingStep::Action::Place, item.waiting, item.target, item.targetFingerprint, {}};
+        std::optional<std::size_t> replacing;
+        FileIdentity photo = item.heldAtTarget;
+        if (const auto placed = placedAt.find(item.heldAtTarget); placed != placedAt.end()) {
+            replacing = placed->second;
+            photo = *m_items[*replacing].photo;
+            step.replaced = m_items[*replacing].fingerprint;
+            m_outcomes[*replacing].state = ItemOutcome::State::Replaced;
+            m_outcomes[*replacing].replacedBy = index;
+            setHolds(*replacing, false);
+        } else {
+            m_photos.try_emplace(photo, Photo{{}, false, item.target}).first->second.originalReplaced = true;
+        }
+        const Photo& held = m_photos.at(photo);
+        if (!held.heldBy.empty())
+            step.keeper = pathOf(held.heldBy.front());
+        else if (!held.originalReplaced)
+            step.keeper = held.originalPath;
+        steps.push_back(step);
+        stepItems.push_back(index);
+        stepReplaces.push_back(replacing);
+        placedAt[item.heldAtTarget] = index;
+        item.waiting.clear();
+    }
+    m_journal.writePlan(steps);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::string failure;
+        try {
+            if (!CarryOut(steps[i], m_fileSystem))
+                failure = steps[i].action == PlacingStep::Action::Place
+                    ? "its new name no longer held what it held when the run began"
+                    : "";
+            else
+                continue;
+        } catch (const PlatformError& error) {
+            failure = reasonFor(error, m_outcomes[stepItems[i]].source);
+        }
+        const std::size_t index = stepItems[i];
+        if (steps[i].action == PlacingStep::Action::Place) {
+            notCopied(index, failure);
+            if (stepReplaces[i])
+                m_outcomes[*stepReplaces[i]].state = ItemOutcome::State::Copied;
+        }
+        m_outcomes[index].reason += (m_outcomes[index].reason.empty() ? "" : "; ") + std::string("its copy is kept as ")
+            + steps[i].waiting;
+    }
+}
+
+std::string CopyBatch::reasonFor(const PlatformError& error, const std::string& source) const
+{
+    const bool atSource = error.path() == source;
+    using Cause = PlatformError::Cause;
+    switch (error.cause()) {
+    case Cause::NotFound:
+        if (!atSource)
+            return "the destination folder has gone";
+        return HoldsUnreadableName(source) ? "its name cannot be read" : "the file is missing";
+    case Cause::PermissionDenied:
+        return atSource ? "the file cannot be read (permission denied)"
+                        : "the destination folder cannot be written (permission denied)";
+    case Cause::DiskFull: return "the disk is full";
+    case Cause::NameTooLong: return atSource ? "the path is too long" : "the new name is too long for this file system";
+    case Cause::PathTooLong: return "the path is too long";
+    case Cause::IsAFolder: return atSource ? "it is a folder" : "a folder of that name is in the destination";
+    case Cause::NotARegularFile: return "it is not a regular file";
+    case Cause::ChangedWhileCopied: return "the file changed while it was copied";
+    case Cause::Other: break;
+    }
+    return "it could not be copied (" + (error.systemText().empty() ? error.description() : error.systemText()) + ")";
 }
 
 FileSystem::BetweenChunks CopyBatch::pause() const
 {
     return [this] { m_pump.processPendingEvents(); };
-}
-
-std::string CopyBatch::shortfall(int itemCount) const
-{
-    std::size_t copied = 0;
-    std::vector<std::string> missed;
-    for (const Item& item : m_items) {
-        if (item.state == State::Copied || item.state == State::InPlace)
-            ++copied;
-        else if (item.state == State::Replaced)
-            missed.push_back(item.source + ": its copy was replaced by that of " + m_items[item.replacedBy].source
-                             + ", which got the same name");
-        else
-            missed.push_back(item.source + ": " + item.reason);
-    }
-    if (missed.empty() && copied == static_cast<std::size_t>(itemCount))
-        return {};
-    std::string text = std::to_string(copied) + " of " + std::to_string(itemCount) + " files copied.";
-    if (!missed.empty())
-        text += " Not copied:";
-    for (std::size_t i = 0; i < missed.size() && i < NamedItems; ++i)
-        text += "\n" + missed[i];
-    if (missed.size() > NamedItems)
-        text += "\n... and " + std::to_string(missed.size() - NamedItems) + " more.";
-    return text;
 }

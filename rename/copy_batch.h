@@ -1,8 +1,13 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "rename/copy_workers.h"
+#include "rename/placing_journal.h"
+#include "rename/run_outcome.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -10,77 +15,103 @@
 #include <vector>
 
 class EventPump;
+class PlatformError;
 
-// The copies of one rename run, made in list order. A copy replaces what its target
-// held, except where that is a listed photo whose content would then exist nowhere:
-// a photo still to be copied is only replaced once its copy is made (the earlier
-// copy waits under a temporary name), and one without any copy is never replaced.
-// The batch remembers what became of every item, for the end-of-run message.
+// The copies of one rename run, made in list order, and the guard that no photo is ever
+// lost by them. Sources are only read, and no listed photo is replaced while copies
+// are being made: a new name that a listed photo holds gets a copy under a visible
+// waiting name beside it. When every copy is made, the waiting copies take their new
+// names, each only where the photo it replaces is held by another file too; the steps
+// of that are written down first, so that a program killed meanwhile is finished later.
+// A new name that the destination's listing shows free is copied to on worker threads;
+// a taken one is looked at closely once every copy under way is done.
 class CopyBatch
 {
 public:
-    CopyBatch(const FileSystem& fileSystem, EventPump& pump);
+    // listedSource gives the text of the listed item at a position, from 1 to itemCount;
+    // the batch reads the list only once some new name is found taken.
+    CopyBatch(const FileSystem& fileSystem, EventPump& pump, int itemCount,
+              std::function<std::string(int position)> listedSource);
 
-    // Every source of the run is noted, in list order, before the first copy.
-    void noteListedSources(const std::vector<std::string>& sources);
-
-    // Copies source to target when source is a file and target's folder exists.
+    // The next item: copies source to target when source is a file and target's folder
+    // exists.
     void CopyIfPossible(const std::string& source, const std::string& target);
-    // Gives the copies that had to wait their names, in list order.
+    // The next item, left without a copy because a step before its copy failed.
+    void skip(const std::string& source, const std::string& reason);
+    // Gives the waiting copies their names, or takes them back, in list order.
     void finish();
 
-    // Empty when every one of itemCount items got its copy; otherwise how many did, and
-    // which did not and why.
-    std::string shortfall(int itemCount) const;
+    const std::vector<ItemOutcome>& outcomes() const { return m_outcomes; }
 
 private:
-    enum class State { Copied, InPlace, Waiting, NotCopied, Replaced };
-    enum class Replacing { Now, Later, Never };
-
     struct Item
     {
-        std::string source;
+        std::optional<FileIdentity> photo;
         std::string target;
-        std::optional<FileIdentity> sourceIdentity;
-        std::optional<FileIdentity> copyIdentity;
-        std::string temporary;
-        State state = State::NotCopied;
-        std::string reason;
-        std::size_t replacedBy = 0;
+        // Where its copy waits for its name while it does.
+        std::string waiting;
+        // The file that holds its copy.
+        FileIdentity copy;
+        Fingerprint fingerprint;
+        // While it waits: the listed photo its new name held, and that file's fingerprint.
+        FileIdentity heldAtTarget;
+        Fingerprint targetFingerprint;
     };
 
-    void CopyWithOverwrite(std::size_t index);
-    void copyNow(std::size_t index, const std::optional<FileIdentity>& replaced);
-    void copyToWait(std::size_t index);
-    void giveWaitingCopyItsName(std::size_t index);
-    void dropWaitingCopy(std::size_t index, const std::string& reason);
-    bool removeWaitingCopy(std::size_t index);
-
-    Replacing mayReplace(const std::optional<FileIdentity>& existing, bool laterItemsToCome) const;
-    bool survivesWithout(const Item& item) const;
-    int liveCopies(const FileIdentity& source) const;
-    void becameCopy(std::size_t index, const FileIdentity& copy);
-    void noteReplaced(const std::optional<FileIdentity>& existing, std::size_t by);
-    void notCopied(std::size_t index, std::string reason);
-    std::string reasonFor(const std::exception& error, const std::string& source) const;
-    std::string takenReason(const std::string& target) const;
-    FileSystem::BetweenChunks pause() const;
-
-    struct NotedSource
+    // What the run knows of a listed photo that some item copies.
+    struct Photo
     {
-        std::string path;
-        std::optional<FileIdentity> identity;
+        // The items whose copies (made, waiting or placed) hold it.
+        std::vector<std::size_t> heldBy;
+        // Its original file was given another photo's copy.
+        bool originalReplaced = false;
+        std::string originalPath;
     };
 
-    std::optional<FileIdentity> sourceIdentity(const std::string& source) const;
+    struct Plan;
+
+    // A destination folder as the run found it: whether it exists, and the names it
+    // held or that the run gave, in upper case so that a name in another letter case
+    // counts as taken too.
+    struct Folder
+    {
+        bool exists = false;
+        std::unordered_set<std::string> names;
+    };
+
+    std::size_t addItem(const std::string& source);
+    Folder& folderOf(const std::string& target);
+    void noteName(const std::string& path);
+    void waitForCopies();
+    void takeIn(const CopyWorkers::Result& result);
+    void notePhotosOfCopies();
+    void decide(std::size_t index, const std::string& source);
+    void copyNow(std::size_t index, const std::string& source, std::optional<std::size_t> replacing);
+    void copyToWait(std::size_t index, const std::string& source, const Entry& listedPhoto);
+    void setHolds(std::size_t index, bool holds);
+    void notCopied(std::size_t index, std::string reason);
+    bool isListedPhoto(const FileIdentity& file);
+
+    Plan planPlacing() const;
+    void carryOut(const Plan& plan);
+    int holders(const FileIdentity& photo) const;
+    std::string pathOf(std::size_t index) const;
+
+    std::string reasonFor(const PlatformError& error, const std::string& source) const;
+    FileSystem::BetweenChunks pause() const;
 
     const FileSystem& m_fileSystem;
     EventPump& m_pump;
-    std::vector<NotedSource> m_noted;
+    int m_itemCount;
+    std::function<std::string(int)> m_listedSource;
     std::vector<Item> m_items;
-    std::unordered_set<FileIdentity> m_listedSources;
-    std::unordered_map<FileIdentity, int> m_sourcesToCome;
-    std::unordered_map<FileIdentity, int> m_liveCopies;
+    std::vector<ItemOutcome> m_outcomes;
+    std::unordered_map<FileIdentity, Photo> m_photos;
+    // The copies this run made, by the file that holds each, with the item it belongs to.
     std::unordered_map<FileIdentity, std::size_t> m_copyOwners;
-    std::unordered_set<FileIdentity> m_replacedOriginals;
+    std::optional<std::unordered_set<FileIdentity>> m_listedPhotos;
+    std::vector<std::size_t> m_waiting;
+    std::unordered_map<std::string, Folder> m_folders;
+    std::unique_ptr<CopyWorkers> m_workers;
+    PlacingJournal m_journal;
 };

@@ -6,26 +6,19 @@
 #include "platform/platform_error.h"
 #include "rename/copy_batch.h"
 #include "rename/naming_rule.h"
+#include "rename/placing_journal.h"
 #include "rename/rename_run_view.h"
+#include "rename/run_outcome.h"
 
 #include <string>
-#include <vector>
 
 namespace {
 
-// The list may have been emptied meanwhile, by a second run that ended and cleared the
-// busy mark; that is reported as the division it is.
 double BarPosition(int number, int currentCount)
 {
     if (currentCount == 0)
         throw PlatformError(11, "Division by zero");
     return static_cast<double>(number) / currentCount * 100;
-}
-
-// "Done.", followed by what fell short when something did.
-std::string DoneMessage(const std::string& shortfall)
-{
-    return shortfall.empty() ? "Done." : "Done.\n\n" + shortfall;
 }
 
 } // namespace
@@ -47,40 +40,58 @@ void RenameRun::run(ErrorTrap& trap)
         trap.step(148, [&] { m_view.showMessage("Folder does not exist. Please select another folder."); });
         return;
     }
-    trap.step(104, [&] { m_view.setMousePointer(RenameRunView::Hourglass); });
-
-    CopyBatch batch(m_fileSystem, m_pump);
-    int count = 0;
-    trap.step(106, [&] {
-        count = m_view.itemCount();
-        noteListedSources(batch, count);
+    trap.step(104, [&] {
+        m_view.setMousePointer(RenameRunView::Hourglass);
+        tidyDestination();
     });
-    std::string source;
-    std::string newName;
-    std::string target;
-    for (int number = 1; number <= count; ++number) {
-        trap.step(108, [&] { source = m_view.itemText(number); });
-        trap.step(110, [&] { m_view.setBarText("Processing: " + FileNamePart(source)); });
-        trap.step(112, [&] { m_pump.processPendingEvents(); });
-        trap.step(114, [&] { newName = BuildNewName(source, number, m_view.prefix(), m_view.countFormat()); });
-        trap.step(130, [&] { target = m_view.destination() + Separator() + newName; });
-        trap.step(132, [&] { target = CleanPath(target); });
-        trap.step(134, [&] { batch.CopyIfPossible(source, target); });
+
+    int count = 0;
+    trap.step(106, [&] { count = m_view.itemCount(); });
+    CopyBatch batch(m_fileSystem, m_pump, count, [this](int position) { return m_view.itemText(position); });
+    for (int number = 1; number <= count && !m_view.stopRequested(); ++number) {
+        copyItem(trap, batch, number);
         trap.step(136, [&] { m_view.setBarPosition(BarPosition(number, m_view.itemCount())); });
     }
     trap.step(134, [&] { batch.finish(); });
+    if (m_view.stopRequested())
+        return;
 
     trap.step(144, [&] { m_view.setMousePointer(RenameRunView::DefaultPointer); });
     trap.step(140, [&] { m_view.setBarPosition(0); });
     trap.step(142, [&] { m_view.setBarText("Progress Bar"); });
-    trap.step(146, [&] { m_view.showMessage(DoneMessage(batch.shortfall(count))); });
+    trap.step(146, [&] { m_view.showMessage(EndMessage(batch.outcomes(), count)); });
 }
 
-void RenameRun::noteListedSources(CopyBatch& batch, int count)
+// A step that fails for an item costs that item its copy: nothing is copied under its
+// number from a path, name or target that was not made for it.
+void RenameRun::copyItem(ErrorTrap& trap, CopyBatch& batch, int number)
 {
-    std::vector<std::string> sources;
-    sources.reserve(static_cast<std::size_t>(count));
-    for (int position = 1; position <= count; ++position)
-        sources.push_back(m_view.itemText(position));
-    batch.noteListedSources(sources);
+    std::string source;
+    std::string newName;
+    std::string target;
+    int failedStep = 0;
+    const auto itemStep = [&](int step, const std::function<void()>& statement) {
+        if (!trap.step(step, statement) && failedStep == 0)
+            failedStep = step;
+    };
+    itemStep(108, [&] { source = m_view.itemText(number); });
+    trap.step(110, [&] { m_view.setBarText("Processing: " + FileNamePart(source)); });
+    trap.step(112, [&] { m_pump.processPendingEvents(); });
+    itemStep(114, [&] { newName = BuildNewName(source, number, m_view.prefix(), m_view.countFormat()); });
+    itemStep(130, [&] { target = m_view.destination() + Separator() + newName; });
+    itemStep(132, [&] { target = CleanPath(target); });
+    if (failedStep != 0)
+        batch.skip(source.empty() ? "Item " + std::to_string(number) : source,
+                   "it got no copy after the error at line " + std::to_string(failedStep));
+    else
+        trap.step(134, [&] { batch.CopyIfPossible(source, target); });
+}
+
+// What a run killed in this folder left: its waiting copies take their names, and the
+// remains of copies cut short go.
+void RenameRun::tidyDestination()
+{
+    const std::string folder = m_view.destination();
+    RecoverInterruptedRun(folder, m_fileSystem);
+    m_fileSystem.removeLeftovers(folder);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class CopyBatch;
 class ErrorTrap;
 class EventPump;
@@ -8,7 +10,8 @@ class RenameRunView;
 
 // The run of "Start Renaming Images": a copy of every listed file, in list order, in
 // the destination folder under its new name. Each step carries the number that the
-// error report names when it fails; the run then goes on with the next step.
+// error report names when it fails; the run then goes on with the next step, but an
+// item whose path, name or target could not be made gets no copy.
 class RenameRun
 {
 public:
@@ -17,7 +20,8 @@ public:
     void run(ErrorTrap& trap);
 
 private:
-    void noteListedSources(CopyBatch& batch, int count);
+    void copyItem(ErrorTrap& trap, CopyBatch& batch, int number);
+    void tidyDestination();
 
     const FileSystem& m_fileSystem;
     EventPump& m_pump;

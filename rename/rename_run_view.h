@@ -17,6 +17,8 @@ public:
     virtual std::string prefix() const = 0;
     virtual std::string countFormat() const = 0;
     virtual std::string destination() const = 0;
+    // The user closed the window: the run ends after the file in progress.
+    virtual bool stopRequested() const = 0;
 
     virtual void setBarText(const std::string& text) = 0;
     virtual void setBarPosition(double percent) = 0;

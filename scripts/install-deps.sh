@@ -9,6 +9,9 @@ packages=(
     libgtest-dev                     # the tests
     xvfb xauth                       # a virtual display where there is no real one
     fonts-liberation                 # Arial's metrics, which the fixed window layout is drawn for
+    dosfstools fusefat               # FAT card images for the copy tests (the kernel driver is missing)
+    exfatprogs exfat-fuse            # exFAT card images, likewise
+    btrfs-progs                      # a file system that clones, for the copy tests
     openbox                          # end-to-end tests: a window manager, so focus returns after a dialog
     xdotool                          # end-to-end tests: real key presses, typing, clicks and drags
     x11-utils x11-apps               # end-to-end tests: xprop (window manager ready), xwd (screenshots)
@@ -19,7 +22,6 @@ packages=(
 
 missing=()
 for package in "${packages[@]}"; do
-    [[ $package == \#* ]] && continue
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$package")
     fi

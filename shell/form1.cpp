@@ -11,8 +11,10 @@
 #include "platform/error_trap.h"
 #include "platform/file_system.h"
 #include "platform/path_style.h"
+#include "platform/path_text.h"
 #include "platform/platform_error.h"
 #include "rename/naming_rule.h"
+#include "rename/placing_journal.h"
 #include "rename/rename_run.h"
 #include "shell/app_title.h"
 #include "platform/cursor_file.h"
@@ -45,7 +47,7 @@ QStringList ToQStringList(const std::vector<std::string>& texts)
     QStringList list;
     list.reserve(static_cast<qsizetype>(texts.size()));
     for (const std::string& text : texts)
-        list.append(QString::fromStdString(text));
+        list.append(PathToText(text));
     return list;
 }
 
@@ -80,6 +82,7 @@ Form1::Form1(const Form1Services& services, QWidget* parent)
                        besideProgram(QStringLiteral("drag.ico")));
     connectHandlers();
     Form_Load();
+    finishInterruptedRun();
 }
 
 void Form1::connectHandlers()
@@ -94,8 +97,14 @@ void Form1::connectHandlers()
     connect(m_controls.ListView1, &FileListView::deletePressed, this, &Form1::ListView1_KeyDown);
     connect(m_controls.ListView1, &FileListView::doubleClickedAnywhere, this, &Form1::ListView1_DblClick);
     connect(m_controls.ListView1, &FileListView::itemClick, this, [this] { m_itemDrag->ItemClick(); });
-    connect(m_controls.ListView1, &FileListView::mouseDown, this, [this] { m_itemDrag->MouseDown(); });
-    connect(m_controls.ListView1, &FileListView::mouseMove, this, [this](QPoint at) { m_itemDrag->MouseMove(at); });
+    connect(m_controls.ListView1, &FileListView::mouseDown, this, [this] {
+        if (!listLocked())
+            m_itemDrag->MouseDown();
+    });
+    connect(m_controls.ListView1, &FileListView::mouseMove, this, [this](QPoint at) {
+        if (!listLocked())
+            m_itemDrag->MouseMove(at);
+    });
     connect(m_controls.ListView1, &FileListView::mouseUp, this, [this] { m_itemDrag->MouseUp(); });
     // The file manager is let go before a dropped folder is walked.
     connect(m_controls.ListView1, &FileListView::filesDropped, this, &Form1::ListView1_OLEDragDrop,
@@ -146,8 +155,26 @@ void Form1::Form_Load()
     });
 }
 
+// Closing during a run lets the run stop after the file in progress and give its
+// waiting copies their names first; the run then ends the program.
+// A run killed while it gave its copies their names, in the folder the destination box
+// names, is finished at the next start. Where its notes cannot be read, its copies keep
+// the waiting names that say what they are, and the next run into that folder tries again.
+void Form1::finishInterruptedRun()
+{
+    try {
+        RecoverInterruptedRun(TextToPath(m_controls.Text3->text()), m_services.fileSystem);
+    } catch (const PlatformError&) {
+    }
+}
+
 void Form1::closeEvent(QCloseEvent* event)
 {
+    if (m_renaming) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
     event->accept();
     Form_Unload();
 }
@@ -179,8 +206,9 @@ void Form1::ApplySkin()
 
 void Form1::SetAppTitle()
 {
+    // Kept for the message boxes alone: given to Qt as the display name, it would be
+    // appended to every window title.
     m_appTitle = QString::fromStdString(ShortenedAppTitle(ProductTitle.toStdString()));
-    QGuiApplication::setApplicationDisplayName(m_appTitle);
 }
 
 void Form1::MaybeOpenHomePage()
@@ -193,15 +221,16 @@ void Form1::MaybeOpenHomePage()
 
 bool Form1::PathExists(const QString& path) const
 {
-    return m_services.fileSystem.modificationTimeReadable(path.toStdString());
+    return m_services.fileSystem.modificationTimeReadable(TextToPath(path));
 }
 
-// A system without a desktop folder gets the home folder instead, so that the
-// destination box still has a sensible default and the saved one is still restored.
+// Where the system names no desktop folder, or names one that does not exist (many
+// Linux systems have none), the home folder is the default instead: the first run must
+// not be sent to a folder that is not there.
 QString Form1::DesktopFolder() const
 {
     QString folder = m_services.desktop.desktopFolder();
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !m_services.fileSystem.isFolder(folder.toStdString()))
         folder = QDir::homePath();
     folder = QDir::toNativeSeparators(folder);
     return folder.endsWith(QLatin1Char(Separator())) ? folder : folder + QLatin1Char(Separator());
@@ -288,17 +317,32 @@ void Form1::PushButton1_Click()
 
 // --- rename run ---
 
+// A second start while a run is on does nothing.
 void Form1::PushButton2_Click()
 {
+    if (m_renaming)
+        return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton2_Click");
     Form1RunView view(*this, m_controls, m_services.desktop);
+    setRenaming(true);
     RenameRun(m_services.fileSystem, *this, view).run(trap);
+    setRenaming(false);
+    if (m_closeRequested)
+        Form_Unload();
+}
+
+void Form1::setRenaming(bool renaming)
+{
+    m_renaming = renaming;
+    m_controls.ListView1->setAcceptDrops(!renaming);
 }
 
 // --- adding files ---
 
 void Form1::PushButton4_Click()
 {
+    if (listLocked())
+        return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton4_Click");
     QString answer;
     bool tooManyFiles = false;
@@ -320,19 +364,23 @@ void Form1::PushButton4_Click()
             Desktop::OkOnly, m_appTitle);
         return;
     }
-    trap.step(102, [&] { m_controls.items->AddToFileList(ToQStringList(SelectedFiles(answer.toStdString()))); });
+    trap.step(102, [&] { m_controls.items->AddToFileList(ToQStringList(SelectedFiles(TextToPath(answer)))); });
     trap.step(104, [&] { RefreshPreview(); });
 }
 
 void Form1::ListView1_OLEDragDrop(const QStringList& paths)
 {
+    if (listLocked())
+        return;
     const WalkServices walk{m_services.fileSystem, *this, m_errorReport};
     for (const QString& path : paths)
-        m_controls.items->AddToFileList(ToQStringList(DroppedFiles(path.toStdString(), walk)));
+        m_controls.items->AddToFileList(ToQStringList(DroppedFiles(TextToPath(path), walk)));
 }
 
 void Form1::PushButton5_Click()
 {
+    if (listLocked())
+        return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton5_Click");
     trap.step(100, [&] { m_samples.AddSampleFiles(*m_controls.items, m_appTitle); });
 }
@@ -341,6 +389,8 @@ void Form1::PushButton5_Click()
 
 void Form1::PushButton3_Click()
 {
+    if (listLocked())
+        return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton3_Click");
     QString extension;
     trap.step(100, [&] {
@@ -374,7 +424,7 @@ void Form1::PushButton3_Click()
 void Form1::addFolderTree(ErrorTrap& trap, const QString& folder, const QString& extension)
 {
     std::vector<std::string> folders;
-    trap.step(112, [&] { folders.push_back(folder.toStdString() + Separator()); });
+    trap.step(112, [&] { folders.push_back(TextToPath(folder) + Separator()); });
     trap.step(114, [&] { GetSubDirectories2016(folders, true, WalkServices{m_services.fileSystem, *this, m_errorReport}); });
     const std::vector<std::string> files =
         FolderTreeFiles(folders, "*." + extension.toStdString(), m_services.fileSystem, &trap);
@@ -405,10 +455,10 @@ void Form1::RefreshPreview()
 {
     if (m_controls.items->count() == 0)
         return;
-    const std::string caption = PreviewCaption(m_controls.items->itemText(1).toStdString(),
-                                               m_controls.Text1->text().toStdString(),
-                                               m_controls.Text2->text().toStdString());
-    m_controls.Label3->setText(QString::fromStdString(caption));
+    const std::string caption = PreviewCaption(TextToPath(m_controls.items->itemText(1)),
+                                               TextToPath(m_controls.Text1->text()),
+                                               TextToPath(m_controls.Text2->text()));
+    m_controls.Label3->setText(PathToText(caption));
 }
 
 void Form1::Text1_Change()

@@ -49,6 +49,8 @@ public:
 
     FileList& fileList() { return *m_controls.items; }
     void RefreshPreview();
+    // The window was closed during a rename run, which ends the program once it stops.
+    bool closeRequested() const { return m_closeRequested; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,6 +59,7 @@ protected:
 
 private:
     void Form_Load();
+    void finishInterruptedRun();
     void Form_Unload();
     void ApplySkin();
     void SetAppTitle();
@@ -87,6 +90,9 @@ private:
     void showTip(const char* procedure, const QString& tip);
 
     void processPendingEvents() override;
+    // While a run copies the listed files, nothing may change the list under it.
+    bool listLocked() const { return m_renaming; }
+    void setRenaming(bool renaming);
 
     Form1Services m_services;
     ErrorReport m_errorReport;
@@ -97,4 +103,6 @@ private:
     std::optional<QCursor> m_handCursor;
     QString m_appTitle;
     int m_mousePointer = DefaultPointer;
+    bool m_renaming = false;
+    bool m_closeRequested = false;
 };

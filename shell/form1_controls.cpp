@@ -2,12 +2,13 @@
 
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
+#include "shell/plain_text_progress_bar.h"
+#include "shell/wrap_anywhere_label.h"
 
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include <algorithm>
@@ -38,6 +39,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, i
 {
     auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
     button->setFont(ButtonFont());
+    // Enter presses the focused button, as on Windows; Qt does so only inside dialogs.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -52,6 +55,7 @@ void WhiteBackground(QWidget* widget)
 QLabel* Label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
 {
     auto* label = Place(new QLabel(caption, parent), name, left, top, width, height);
+    label->setTextFormat(Qt::PlainText);
     WhiteBackground(label);
     // A stand-in font that runs wider than the design's Arial must not cut the caption.
     label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
@@ -69,7 +73,7 @@ void Form1Controls::build(QWidget* form)
     ListView1->setToolTip(ListTip);
     ListView1->setAccessibleName(QStringLiteral("Image File(s)"));
 
-    ProgressBar1 = Place(new QProgressBar(form), "ProgressBar1", 120, 6465, 7800, 405);
+    ProgressBar1 = Place(new PlainTextProgressBar(form), "ProgressBar1", 120, 6465, 7800, 405);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(true);
@@ -83,7 +87,11 @@ void Form1Controls::build(QWidget* form)
     Label2 = Label(Frame1, "Label2", QStringLiteral("Count Format:"), 360, 845, 1185, 225);
     Text2 = Place(new QLineEdit(QStringLiteral("-000"), Frame1), "Text2", 1800, 800, 5055, 375);
 
-    Label3 = Place(new QLabel(QStringLiteral("Label3"), form), "Label3", 120, 4470, 7800, 480);
+    // Two lines high: a long preview wraps into them rather than being cut at the edge.
+    Label3 = Place(new WrapAnywhereLabel(QStringLiteral("Label3"), form), "Label3", 120, 4470, 7800, 480);
+    // The preview shows a prefix such as "<u>Party</u>" as typed, not as markup.
+    Label3->setTextFormat(Qt::PlainText);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label3->setAutoFillBackground(true);
     QPalette previewPalette = Label3->palette();
     previewPalette.setColor(QPalette::WindowText, Qt::black);

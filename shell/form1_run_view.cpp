@@ -2,6 +2,7 @@
 
 #include "filelist/file_list.h"
 #include "platform/desktop.h"
+#include "platform/path_text.h"
 #include "platform/platform_error.h"
 #include "shell/form1.h"
 
@@ -28,27 +29,32 @@ std::string Form1RunView::itemText(int position) const
 {
     if (position < 1 || position > m_controls.items->count())
         throw PlatformError::withNumber(PlatformError::InvalidArgument);
-    return m_controls.items->itemText(position).toStdString();
+    return TextToPath(m_controls.items->itemText(position));
 }
 
 std::string Form1RunView::prefix() const
 {
-    return m_controls.Text1->text().toStdString();
+    return TextToPath(m_controls.Text1->text());
 }
 
 std::string Form1RunView::countFormat() const
 {
-    return m_controls.Text2->text().toStdString();
+    return TextToPath(m_controls.Text2->text());
 }
 
 std::string Form1RunView::destination() const
 {
-    return m_controls.Text3->text().toStdString();
+    return TextToPath(m_controls.Text3->text());
+}
+
+bool Form1RunView::stopRequested() const
+{
+    return m_form.closeRequested();
 }
 
 void Form1RunView::setBarText(const std::string& text)
 {
-    m_controls.setBarText(QString::fromStdString(text));
+    m_controls.setBarText(PathToText(text));
 }
 
 void Form1RunView::setBarPosition(double percent)
@@ -68,5 +74,5 @@ void Form1RunView::setMousePointer(int pointer)
 
 void Form1RunView::showMessage(const std::string& text)
 {
-    m_desktop.messageBox(QString::fromStdString(text), Desktop::OkOnly, m_form.appTitle());
+    m_desktop.messageBox(PathToText(text), Desktop::OkOnly, m_form.appTitle());
 }

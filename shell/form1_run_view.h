@@ -19,6 +19,7 @@ public:
     std::string prefix() const override;
     std::string countFormat() const override;
     std::string destination() const override;
+    bool stopRequested() const override;
 
     void setBarText(const std::string& text) override;
     void setBarPosition(double percent) override;

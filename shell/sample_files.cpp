@@ -3,6 +3,7 @@
 #include "filelist/file_list.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 #include "shell/sample_record.h"
 #include "shell/scramble_text.h"
 #include "shell/settings_store.h"
@@ -31,7 +32,7 @@ SampleFiles::SampleFiles(SettingsStore& settings, const FileSystem& fileSystem, 
     , m_fileSystem(fileSystem)
     , m_events(events)
     , m_desktop(desktop)
-    , m_programFolder(programFolder.toStdString())
+    , m_programFolder(TextToPath(programFolder))
 {
 }
 
@@ -51,7 +52,7 @@ void SampleFiles::AddSampleFiles(FileList& list, const QString& appTitle)
 {
     const std::string stored = ScrambledBytes(m_settings.read(SettingsKey::Snapshot, QString()));
     for (const std::string& path : SampleRecordPaths(UnscrambleText(stored, SampleKey, m_events))) {
-        const QString item = QString::fromStdString(path);
+        const QString item = PathToText(path);
         if (m_fileSystem.modificationTimeReadable(path) && !list.IsInFileList(item))
             list.AddToFileList(item);
     }
@@ -61,5 +62,5 @@ void SampleFiles::AddSampleFiles(FileList& list, const QString& appTitle)
         Desktop::YesNo, appTitle);
     if (answer == Desktop::Yes)
         m_desktop.openUrl(QUrl::fromLocalFile(
-            QDir::fromNativeSeparators(QString::fromStdString(SampleFolder(m_programFolder))) + QLatin1Char('/')));
+            QDir::fromNativeSeparators(PathToText(SampleFolder(m_programFolder))) + QLatin1Char('/')));
 }

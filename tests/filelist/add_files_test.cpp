@@ -137,10 +137,8 @@ TEST_F(AddFilesTest, ADroppedFolderListsItsWholeTreeExceptTildeNamesAndHiddenArc
         m_tree.createFile(file);
     start();
     drop(urls({"P"}));
-    QStringList listed = listedItems();
-    EXPECT_EQ(listed.first(), path("P/a.jpg")) << "the dropped folder's own files come first";
-    listed.sort();
-    EXPECT_EQ(listed, QStringList({path("P/A/A1/c.tif"), path("P/A/b"), path("P/B/d.png"), path("P/a.jpg")}));
+    EXPECT_EQ(listedItems(), QStringList({path("P/a.jpg"), path("P/A/b"), path("P/B/d.png"), path("P/A/A1/c.tif")}))
+        << "folder by folder, level by level, each in name order";
 }
 
 TEST_F(AddFilesTest, TwoDroppedFoldersListEachFileOnce)
@@ -161,6 +159,53 @@ TEST_F(AddFilesTest, AFolderDroppedWithItsOwnSubFolderListsThatSubFolderTwice)
     drop(urls({"P", "P/S"}));
     EXPECT_EQ(listedItems(), QStringList({path("P/a.jpg"), path("P/S/b.jpg"), path("P/S/b.jpg")}));
 }
+
+// A drag source told "moved" may delete what it dragged: a drop is taken as a copy
+// whatever the source proposes, and refused when the source offers no copy.
+struct ProposedCase
+{
+    const char* name;
+    Qt::DropActions offered;
+    Qt::KeyboardModifiers held;
+    bool taken;
+};
+
+void PrintTo(const ProposedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DropActionTest : public AddFilesTest, public ::testing::WithParamInterface<ProposedCase>
+{
+};
+
+TEST_P(DropActionTest, TakesTheDropAsACopyOrNotAtAll)
+{
+    m_tree.createFile("a.jpg");
+    start();
+    QMimeData data;
+    data.setUrls(urls({"a.jpg"}));
+    QWidget* viewport = listView()->viewport();
+    const ProposedCase& c = GetParam();
+    QDragEnterEvent enter(QPoint(10, 10), c.offered, &data, Qt::LeftButton, c.held);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPoint(10, 10), c.offered, &data, Qt::LeftButton, c.held);
+    QApplication::sendEvent(viewport, &drop);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(enter.isAccepted(), c.taken);
+    EXPECT_EQ(drop.isAccepted(), c.taken);
+    if (c.taken)
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(listedItems(), c.taken ? QStringList({path("a.jpg")}) : QStringList());
+}
+
+const ProposedCase ProposedCases[] = {
+    {"move_proposed_with_shift", Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier, true},
+    {"link_proposed", Qt::CopyAction | Qt::LinkAction, Qt::ControlModifier | Qt::ShiftModifier, true},
+    {"only_a_move_offered", Qt::MoveAction, Qt::NoModifier, false},
+};
+INSTANTIATE_TEST_SUITE_P(Proposed, DropActionTest, ::testing::ValuesIn(ProposedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddFilesTest, TheSameFileDroppedTwiceIsListedTwice)
 {

@@ -12,7 +12,7 @@ const QString ExtensionPrompt =
 const QString FolderTitle = QStringLiteral("Please select folder:");
 
 // "Add All Image File(s) In Folder" and "..." on a window that works on a temporary
-// tree through a file system that yields names in order.
+// tree through the real file system, with faults where a test sets them.
 class FolderButtonsTest : public Form1Fixture
 {
 protected:
@@ -71,6 +71,21 @@ TEST_F(FolderButtonsTest, AddAllAppendsTheMatchingFilesOfTheTreeFolderByFolder)
     EXPECT_TRUE(m_desktop.messageBoxes().isEmpty());
 }
 
+// On the real file system, with files and folders created out of order: the first
+// photo listed is the first by name, so it is the one that gets number 1.
+TEST_F(FolderButtonsTest, AddAllListsEachFolderInTheOrderWindowsListsIt)
+{
+    for (const char* file : {"P/IMG_0010.JPG", "P/IMG_0003.JPG", "P/img_0011.jpg", "P/IMG_0001.JPG", "P/_x.jpg",
+                             "P/Trip/b.jpg", "P/album/IMG_0002.JPG", "P/album/a.jpg"})
+        m_tree.createFile(file);
+    m_fileSystem = &FileSystem::native();
+    start();
+    addAll("jpg", path("P"));
+    EXPECT_EQ(listedItems(), paths({"P/IMG_0001.JPG", "P/IMG_0003.JPG", "P/IMG_0010.JPG", "P/img_0011.jpg",
+                                    "P/_x.jpg", "P/album/a.jpg", "P/album/IMG_0002.JPG", "P/Trip/b.jpg"}));
+    EXPECT_EQ(previewLine()->text(), "Rename Preview: " + path("P/Birthday-001.JPG"));
+}
+
 TEST_F(FolderButtonsTest, StarAddsEveryFileAlsoWithoutExtensionAndTheSameFolderTwiceListsItTwice)
 {
     m_tree.createFile("P/README");
@@ -78,7 +93,7 @@ TEST_F(FolderButtonsTest, StarAddsEveryFileAlsoWithoutExtensionAndTheSameFolderT
     start();
     addAll("*", path("P"));
     addAll("*", path("P"));
-    EXPECT_EQ(listedItems(), paths({"P/README", "P/a.jpg", "P/README", "P/a.jpg"}));
+    EXPECT_EQ(listedItems(), paths({"P/a.jpg", "P/README", "P/a.jpg", "P/README"}));
 }
 
 TEST_F(FolderButtonsTest, TildeNamesAndHiddenArchivedFilesAreSkipped)
@@ -172,6 +187,7 @@ TEST_F(FolderButtonsTest, TheWalkShowsTheHourglassAndLetsTheWindowHandleEvents)
 TEST_F(FolderButtonsTest, AFailureInTheWalkIsReportedWithTheWalksLocation)
 {
     m_tree.createFile("P/A/a.jpg");
+    m_tree.createFile("P/A/A1/b.jpg");
     m_faulty.failAttributeRead(m_tree.path("P/A"), 1, PlatformError::PathFileAccess);
     start();
     m_desktop.answerMessageBox(Desktop::Ok);
@@ -181,7 +197,8 @@ TEST_F(FolderButtonsTest, AFailureInTheWalkIsReportedWithTheWalksLocation)
     EXPECT_EQ(m_desktop.messageBoxes()[0].style, Desktop::OkOnly | Desktop::Exclamation);
     EXPECT_TRUE(m_desktop.messageBoxes()[0].text.startsWith(
         "Path/File access error\r\nin DovrinTitle2021/08/31.AddFolder.GetSubDirectories2016 at line 116\r\r"));
-    EXPECT_EQ(listedItems(), paths({"P/A/a.jpg"})) << "the walk went on into the folder";
+    EXPECT_EQ(listedItems(), paths({"P/A/a.jpg"}))
+        << "the folder whose attributes could not be read keeps its files but is not entered";
 }
 
 struct DestinationCase

@@ -70,6 +70,19 @@ TEST_F(FolderWalkTest, SeveralGivenFoldersKeepTheirOrderAndTheirLevelsInterleave
     EXPECT_EQ(walk(folders({"Q", "P"})), folders({"Q", "P", "Q/Q1", "P/P1", "Q/Q1/Q2", "P/P1/P2"}));
 }
 
+// Created out of order, walked on the real file system: each folder's sub-folders come
+// by name with letter case folded, level by level.
+TEST_F(FolderWalkTest, SubFoldersComeInTheOrderWindowsListsAFolder)
+{
+    for (const char* folder : {"P/IMG_0010/Sub2", "P/IMG_0010/sub1", "P/IMG_0003", "P/img_0011", "P/IMG_0001",
+                               "P/_x", "P/b"})
+        m_tree.createDir(folder);
+    Folders walked = folders({"P"});
+    GetSubDirectories2016(walked, true, WalkServices{FileSystem::native(), m_events, m_reporter});
+    EXPECT_EQ(walked, folders({"P", "P/b", "P/IMG_0001", "P/IMG_0003", "P/IMG_0010", "P/img_0011", "P/_x",
+                               "P/IMG_0010/sub1", "P/IMG_0010/Sub2"}));
+}
+
 TEST_F(FolderWalkTest, AFolderWithoutSubFoldersStaysAlone)
 {
     m_tree.createFile("P/photo.jpg");
@@ -183,6 +196,7 @@ struct ReportCase
     const char* name;
     int read;
     int step;
+    bool entered;
 };
 
 void PrintTo(const ReportCase& c, std::ostream* out)
@@ -194,14 +208,19 @@ class WalkReportTest : public FolderWalkTest, public ::testing::WithParamInterfa
 {
 };
 
-// A failing attribute read is reported with the walk's own location, and the test it
-// belongs to counts as passed: the folder is walked and kept.
+// A failing attribute read is reported with the walk's own location, and the walk goes
+// on. Where the folder is about to be entered, it is passed over: it stays in the list
+// but nothing below it is reached. Where it is about to be taken into the caller's
+// list, the test counts as passed and the folder is taken.
 TEST_P(WalkReportTest, AFailingAttributeReadIsReportedAndTheWalkGoesOn)
 {
     const ReportCase& c = GetParam();
     m_tree.createDir("P/A/A1");
+    m_tree.createDir("P/B/B1");
     m_fileSystem.failAttributeRead(m_tree.path("P/A"), c.read, PlatformError::PathFileAccess);
-    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/A", "P/A/A1"}));
+    const Folders expected = c.entered ? folders({"P", "P/A", "P/B", "P/A/A1", "P/B/B1"})
+                                       : folders({"P", "P/A", "P/B", "P/B/B1"});
+    EXPECT_EQ(walk(folders({"P"})), expected);
     ASSERT_EQ(m_reporter.reports.size(), 1u);
     EXPECT_EQ(m_reporter.reports[0].description, "Path/File access error");
     EXPECT_EQ(m_reporter.reports[0].location, "in DovrinTitle2021/08/31.AddFolder.GetSubDirectories2016 ");
@@ -211,18 +230,48 @@ TEST_P(WalkReportTest, AFailingAttributeReadIsReportedAndTheWalkGoesOn)
 // A sub-folder's attributes are read for the protection test when it is opened, then for
 // the same test when it is taken into the caller's list.
 const ReportCase ReportCases[] = {
-    {"when_opened", 1, 116},
-    {"when_taken", 2, 158},
+    {"when_opened_it_is_passed_over", 1, 116, false},
+    {"when_taken_it_is_taken", 2, 158, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, WalkReportTest, ::testing::ValuesIn(ReportCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FolderWalkTest, AGivenFolderWhoseAttributesCannotBeReadIsReportedAndNotWalked)
+{
+    m_tree.createDir("P/A");
+    m_tree.createDir("Q/B");
+    m_fileSystem.failAttributeRead(m_tree.path("P"), 1, PlatformError::PathFileAccess);
+    EXPECT_EQ(walk(folders({"P", "Q"})), folders({"P", "Q", "Q/B"}));
+    ASSERT_EQ(m_reporter.reports.size(), 1u);
+    EXPECT_EQ(m_reporter.reports[0].step, 116);
+}
+
 TEST_F(FolderWalkTest, UnsafeNamesAreSkippedWithEverythingBelowThem)
 {
-    for (const char* name : {"what?", "tab\tname", "\xCE\xA9mega", "\xE2\x82\xAC" "uro", "caf\xC3\xA9", "plain"})
+    for (const char* name : {"what?", "tab\tname", "c1\xC2\x85" "control", "bad\xFF" "byte", "plain"})
         m_tree.createDir(std::string("P/") + name + "/below");
-    EXPECT_EQ(walk(folders({"P"})),
-              folders({"P", "P/caf\xC3\xA9", "P/plain", "P/caf\xC3\xA9/below", "P/plain/below"}));
+    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/plain", "P/plain/below"}));
+}
+
+// Names in any script are opened as Unicode: none is skipped, nor anything below it.
+TEST_F(FolderWalkTest, NamesInAnyScriptAreWalkedWithEverythingBelowThem)
+{
+    // In listing order: by UTF-16 unit after folding to upper case.
+    const std::string names[] = {"it\xE2\x80\x99s",                                // it’s
+                                 "\xC5\x81\xC3\xB3\x64\xC5\xBA",                     // Łódź
+                                 "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", // Москва
+                                 "\xE2\x82\xAC" "uro",                              // €uro
+                                 "\xE6\x9D\xB1\xE4\xBA\xAC",                         // 東京
+                                 "\xF0\x9F\x93\xB7"};                               // camera emoji
+    Folders expected = folders({"P"});
+    for (const std::string& name : names) {
+        m_tree.createDir("P/" + name + "/below");
+        expected.push_back(m_tree.folder("P/" + name));
+    }
+    for (const std::string& name : names)
+        expected.push_back(m_tree.folder("P/" + name + "/below"));
+    EXPECT_EQ(walk(folders({"P"})), expected);
+    EXPECT_TRUE(m_reporter.reports.empty());
 }
 
 TEST_F(FolderWalkTest, ALinkBackToAnAncestorIsNotFollowed)
@@ -276,7 +325,7 @@ class UnsafeCharactersTest : public ::testing::TestWithParam<NameCase>
 {
 };
 
-TEST_P(UnsafeCharactersTest, JudgesEachCharacterByItsWindows1252Code)
+TEST_P(UnsafeCharactersTest, JudgesEachUnicodeCharacter)
 {
     EXPECT_EQ(HasUnsafeCharacters(GetParam().text), GetParam().unsafe);
 }
@@ -286,18 +335,22 @@ const NameCase NameCases[] = {
     {"plain", "Photos 2020 (Rome)", false},
     {"latin_letters_above_160", "Caf\xC3\xA9 \xC3\x9F\xC3\xBF", false},
     {"no_break_space_160", "a\xC2\xA0" "b", false},
+    {"euro_sign", "\xE2\x82\xAC", false},
+    {"typographic_quote", "it\xE2\x80\x99s", false},
+    {"polish", "\xC5\x81\xC3\xB3\x64\xC5\xBA", false},
+    {"cyrillic", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", false},
+    {"greek", "\xCE\xA9", false},
+    {"cjk", "\xE6\x97\xA5\xE6\x9C\xAC", false},
+    {"emoji", "\xF0\x9F\x98\x80", false},
     {"question_mark", "why?", true},
     {"control_character", "a\x01" "b", true},
     {"unit_separator_31", "a\x1F", true},
     {"delete_127", "a\x7F", true},
+    {"c1_control_128", "a\xC2\x80", true},
     {"c1_control_159", "a\xC2\x9F", true},
-    {"euro_sign_at_128", "\xE2\x82\xAC", true},
-    {"typographic_quote_at_146", "it\xE2\x80\x99s", true},
-    {"greek_outside_the_code_page", "\xCE\xA9", true},
-    {"cjk_outside_the_code_page", "\xE6\x97\xA5\xE6\x9C\xAC", true},
-    {"emoji_outside_the_code_page", "\xF0\x9F\x98\x80", true},
     {"byte_that_is_no_utf8", "a\xFF" "b", true},
     {"cut_utf8_sequence", "a\xC3", true},
+    {"surrogate_written_in_utf8", "a\xED\xA0\x80", true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, UnsafeCharactersTest, ::testing::ValuesIn(NameCases),
                          [](const auto& info) { return std::string(info.param.name); });

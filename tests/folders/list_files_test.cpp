@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 using Names = std::vector<std::string>;
@@ -14,13 +12,7 @@ using Names = std::vector<std::string>;
 class ListFilesTest : public ::testing::Test
 {
 protected:
-    // The system's order is taken as it comes; sorted here to compare.
-    Names listed(const std::string& folder, const std::string& pattern) const
-    {
-        Names names = ListFiles(folder, pattern);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    Names listed(const std::string& folder, const std::string& pattern) const { return ListFiles(folder, pattern); }
 
     TempTree m_tree;
 };
@@ -30,6 +22,15 @@ TEST_F(ListFilesTest, MatchesExtensionsWhateverTheirCase)
     for (const char* name : {"a.JPG", "b.jpg", "c.jpeg", "d.Jpg.txt", "e.jpg.bak", "f.jPg"})
         m_tree.createFile(std::string("P/") + name);
     EXPECT_EQ(listed(m_tree.path("P"), "*.jpg"), (Names{"a.JPG", "b.jpg", "f.jPg"}));
+}
+
+// Created out of order: the folder's own order on disk (hash order on ext4) must not show.
+TEST_F(ListFilesTest, NamesComeInTheOrderWindowsListsAFolder)
+{
+    for (const char* name : {"IMG_0010.JPG", "IMG_0003.JPG", "img_0011.jpg", "IMG_0001.JPG", "_a.jpg", "b.jpg", "A.jpg"})
+        m_tree.createFile(std::string("P/") + name);
+    EXPECT_EQ(listed(m_tree.path("P"), "*.*"),
+              (Names{"A.jpg", "b.jpg", "IMG_0001.JPG", "IMG_0003.JPG", "IMG_0010.JPG", "img_0011.jpg", "_a.jpg"}));
 }
 
 TEST_F(ListFilesTest, GivesTheSameNamesWithAndWithoutATrailingSeparator)

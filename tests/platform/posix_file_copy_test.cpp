@@ -1,5 +1,6 @@
 #include "platform/platform_error.h"
 #include "platform/posix_file_system.h"
+#include "support/mounted_image.h"
 #include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,7 +58,8 @@ TEST_F(PosixFileCopyTest, CopiesContentAndModificationTimeUnderTheNewName)
     const timespec times[2] = {{1600000000, 0}, {1500000000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, m_tree.path("IMG_0001.JPG").c_str(), times, 0), 0);
 
-    const FileIdentity copy = m_fileSystem.copyOnto(m_tree.path("IMG_0001.JPG"), m_tree.path("out/Birthday-001.JPG"), noPause);
+    const std::optional<FileIdentity> copy =
+        m_fileSystem.copyFile(m_tree.path("IMG_0001.JPG"), m_tree.path("out/Birthday-001.JPG"), true, noPause);
 
     EXPECT_EQ(content("out/Birthday-001.JPG"), "photo one");
     EXPECT_EQ(names("out"), Names({"Birthday-001.JPG"}));
@@ -72,7 +75,7 @@ TEST_F(PosixFileCopyTest, ReplacesAnExistingFileAndLeavesNothingElse)
     m_tree.createFile("new.jpg", "new");
     m_tree.createFile("old.jpg", "an older and longer content");
 
-    m_fileSystem.copyOnto(m_tree.path("new.jpg"), m_tree.path("old.jpg"), noPause);
+    m_fileSystem.copyFile(m_tree.path("new.jpg"), m_tree.path("old.jpg"), true, noPause);
 
     EXPECT_EQ(content("old.jpg"), "new");
     EXPECT_EQ(names(), Names({"new.jpg", "old.jpg"}));
@@ -81,7 +84,7 @@ TEST_F(PosixFileCopyTest, ReplacesAnExistingFileAndLeavesNothingElse)
 TEST_F(PosixFileCopyTest, CopyingAFileOntoItselfKeepsItsContent)
 {
     m_tree.createFile("scan", "the only scan");
-    m_fileSystem.copyOnto(m_tree.path("scan"), m_tree.path("scan"), noPause);
+    m_fileSystem.copyFile(m_tree.path("scan"), m_tree.path("scan"), true, noPause);
     EXPECT_EQ(content("scan"), "the only scan");
     EXPECT_EQ(names(), Names({"scan"}));
 }
@@ -93,7 +96,7 @@ TEST_F(PosixFileCopyTest, ALargeFileIsCopiedWholeInPartsWithPausesBetween)
     const std::string large = pattern(9 * 1024 * 1024 + 123);
     m_tree.createFile("video.mp4", large);
     int pauses = 0;
-    m_fileSystem.copyOnto(m_tree.path("video.mp4"), m_tree.path("copy.mp4"), [&] { ++pauses; });
+    m_fileSystem.copyFile(m_tree.path("video.mp4"), m_tree.path("copy.mp4"), true, [&] { ++pauses; });
     EXPECT_TRUE(content("copy.mp4") == large);
     if (pauses == 0)
         GTEST_SKIP() << "the file system cloned the file in one step";
@@ -109,7 +112,7 @@ TEST_F(PosixFileCopyTest, AFailurePartWayLeavesTheEarlierFileAndNoTemporaryFile)
         throw PlatformError::withNumber(PlatformError::DiskFull);
     };
     try {
-        m_fileSystem.copyOnto(m_tree.path("video.mp4"), m_tree.path("Birthday-001.mp4"), failAtFirstPause);
+        m_fileSystem.copyFile(m_tree.path("video.mp4"), m_tree.path("Birthday-001.mp4"), true, failAtFirstPause);
     } catch (const PlatformError& error) {
         EXPECT_EQ(error.number(), PlatformError::DiskFull);
     }
@@ -118,9 +121,6 @@ TEST_F(PosixFileCopyTest, AFailurePartWayLeavesTheEarlierFileAndNoTemporaryFile)
     EXPECT_EQ(content("Birthday-001.mp4"), "earlier copy");
     EXPECT_EQ(names(), Names({"Birthday-001.mp4", "video.mp4"}));
 
-    EXPECT_THROW(m_fileSystem.copyToTemporaryFile(m_tree.path("video.mp4"), m_tree.root(), failAtFirstPause),
-                 PlatformError);
-    EXPECT_EQ(names(), Names({"Birthday-001.mp4", "video.mp4"}));
 }
 
 struct CopyFaultCase
@@ -146,7 +146,7 @@ TEST_P(PosixCopyFaultTest, ThrowsTheMappedNumberAndLeavesNothingBehind)
     m_tree.createDir("folder");
     const CopyFaultCase& c = GetParam();
     try {
-        m_fileSystem.copyOnto(m_tree.path(c.source), m_tree.path(c.target), noPause);
+        m_fileSystem.copyFile(m_tree.path(c.source), m_tree.path(c.target), true, noPause);
         ADD_FAILURE() << "no error";
     } catch (const PlatformError& error) {
         EXPECT_EQ(error.number(), c.number);
@@ -164,20 +164,114 @@ const CopyFaultCase CopyFaultCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, PosixCopyFaultTest, ::testing::ValuesIn(CopyFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PosixFileCopyTest, ATemporaryCopyIsHiddenInItsFolderUntilMovedOntoItsName)
+// --- every route a copy may take ---
+
+struct RouteCase
 {
-    m_tree.createFile("a.jpg", "a");
-    m_tree.createFile("b.jpg", "b");
-    const std::string temporary = m_fileSystem.copyToTemporaryFile(m_tree.path("a.jpg"), m_tree.root(), noPause);
+    const char* name;
+    CopyRoutes routes;
+};
 
-    EXPECT_EQ(temporary.rfind(m_tree.root() + "/.", 0), 0u) << temporary;
-    m_fileSystem.moveOnto(temporary, m_tree.path("b.jpg"));
-    EXPECT_EQ(content("b.jpg"), "a");
-    EXPECT_EQ(names(), Names({"a.jpg", "b.jpg"}));
+void PrintTo(const RouteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-    m_fileSystem.removeFile(m_tree.path("b.jpg"));
-    EXPECT_EQ(names(), Names({"a.jpg"}));
-    EXPECT_THROW(m_fileSystem.removeFile(m_tree.path("b.jpg")), PlatformError);
+class CopyRouteTest : public PosixFileCopyTest, public ::testing::WithParamInterface<RouteCase>
+{
+protected:
+    PosixFileSystem fileSystem() const { return PosixFileSystem(GetParam().routes); }
+};
+
+TEST_P(CopyRouteTest, CopiesWholeWithItsTimeAndLeavesNothingElse)
+{
+    const std::string large = pattern(9 * 1024 * 1024 + 77);
+    m_tree.createFile("video.mp4", large);
+    m_tree.createFile("small.jpg", "small photo");
+    const timespec times[2] = {{1600000000, 0}, {1500000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, m_tree.path("video.mp4").c_str(), times, 0), 0);
+    m_tree.createFile("out/old.mp4", "an older copy");
+
+    const PosixFileSystem copier = fileSystem();
+    EXPECT_TRUE(copier.copyFile(m_tree.path("video.mp4"), m_tree.path("out/old.mp4"), true, noPause));
+    EXPECT_TRUE(copier.copyFile(m_tree.path("small.jpg"), m_tree.path("out/small.jpg"), true, noPause));
+
+    EXPECT_TRUE(content("out/old.mp4") == large);
+    EXPECT_EQ(content("out/small.jpg"), "small photo");
+    EXPECT_EQ(names("out"), Names({"old.mp4", "small.jpg"}));
+    struct stat info {};
+    ASSERT_EQ(stat(m_tree.path("out/old.mp4").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1500000000);
+}
+
+TEST_P(CopyRouteTest, ATakenNameGivesNoCopyWhenNothingMayBeReplaced)
+{
+    m_tree.createFile("a.jpg", "photo a");
+    m_tree.createFile("out/taken.jpg", "another photo");
+    const PosixFileSystem copier = fileSystem();
+    EXPECT_FALSE(copier.copyFile(m_tree.path("a.jpg"), m_tree.path("out/taken.jpg"), false, noPause));
+    EXPECT_TRUE(copier.copyFile(m_tree.path("a.jpg"), m_tree.path("out/free.jpg"), false, noPause));
+    EXPECT_EQ(content("out/taken.jpg"), "another photo");
+    EXPECT_EQ(content("out/free.jpg"), "photo a");
+    EXPECT_EQ(names("out"), Names({"free.jpg", "taken.jpg"}));
+}
+
+TEST_P(CopyRouteTest, AFileThatShrinksWhileCopiedGetsNoCopy)
+{
+    m_tree.createFile("video.mp4", pattern(4 * 1024 * 1024));
+    m_tree.createDir("out");
+    const std::string source = m_tree.path("video.mp4");
+    bool shrunk = false;
+    try {
+        fileSystem().copyFile(source, m_tree.path("out/copy.mp4"), true, [&] {
+            shrunk = true;
+            truncate(source.c_str(), 1000);
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.cause(), PlatformError::Cause::ChangedWhileCopied);
+        EXPECT_EQ(error.path(), source);
+    }
+    EXPECT_TRUE(shrunk);
+    EXPECT_EQ(names("out"), Names());
+}
+
+const RouteCase RouteCases[] = {
+    {"clone_or_kernel_copy_into_a_nameless_file", {}},
+    {"kernel_copy", {.clone = false}},
+    {"nameless_file_named_through_proc", {.clone = false, .directLink = false}},
+    {"reading_and_writing", {.clone = false, .kernelCopy = false}},
+    {"named_temporary_file", {.clone = false, .namelessFile = false}},
+    {"named_temporary_file_read_and_written", {.clone = false, .kernelCopy = false, .namelessFile = false}},
+};
+INSTANTIATE_TEST_SUITE_P(Routes, CopyRouteTest, ::testing::ValuesIn(RouteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CopyCloneTest, AFileSystemThatClonesCopiesAtOnce)
+{
+    std::string whyNot;
+    const auto disk = MountedImage::mount(MountedImage::Kind::Btrfs, whyNot);
+    if (!disk)
+        GTEST_SKIP() << "no file system that clones here: " << whyNot;
+    const std::string large(9 * 1024 * 1024, 'v');
+    std::ofstream(disk->root() + "/video.mp4", std::ios::binary) << large;
+    int pauses = 0;
+    PosixFileSystem().copyFile(disk->root() + "/video.mp4", disk->root() + "/copy.mp4", true, [&] { ++pauses; });
+    std::ifstream copy(disk->root() + "/copy.mp4", std::ios::binary);
+    std::ostringstream copied;
+    copied << copy.rdbuf();
+    EXPECT_TRUE(copied.str() == large);
+    EXPECT_EQ(pauses, 0);
+}
+
+TEST_F(PosixFileCopyTest, LeftoversOfAKilledCopyGoAndThoseOfARunningOneStay)
+{
+    m_tree.createFile(".tarvos-999999999-0123456789ab.tmp", "half a copy");
+    const std::string running = ".tarvos-" + std::to_string(getpid()) + "-0123456789ab.tmp";
+    m_tree.createFile(running, "a copy under way");
+    m_tree.createFile(".tarvos-notes.tmp", "someone else's");
+    m_fileSystem.removeLeftovers(m_tree.root());
+    EXPECT_EQ(names(), Names({running, ".tarvos-notes.tmp"}));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -133,7 +132,6 @@ TEST_F(PosixFileSystemTest, SubFoldersIncludeLinksToFoldersButNoFiles)
     m_tree.createLink("P/file-link", m_tree.path("P/file.jpg"));
     Names names;
     m_fileSystem.forEachSubFolder(m_tree.folder("P"), [&](const std::string& name) { names.push_back(name); });
-    std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (Names{".hidden", "A", "link"}));
 }
 

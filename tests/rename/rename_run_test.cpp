@@ -3,6 +3,7 @@
 #include "platform/event_pump.h"
 #include "platform/platform_error.h"
 #include "platform/posix_file_system.h"
+#include "support/forwarding_file_system.h"
 #include "rename/naming_rule.h"
 #include "rename/rename_run.h"
 #include "rename/rename_run_view.h"
@@ -12,6 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +46,7 @@ public:
     std::string prefix() const override { return prefixText; }
     std::string countFormat() const override { return countFormatText; }
     std::string destination() const override { return destinationText; }
+    bool stopRequested() const override { return false; }
 
     void setBarText(const std::string& text) override
     {
@@ -77,7 +85,7 @@ public:
 
 // The real file system with copies that fail for chosen targets or sources, and copies
 // that pause a chosen number of times, as long ones do.
-class FaultyCopyFileSystem : public PosixFileSystem
+class FaultyCopyFileSystem : public ForwardingFileSystem
 {
 public:
     void failCopiesTo(const std::string& target, int number) { m_failingTargets[target] = number; }
@@ -85,34 +93,23 @@ public:
     void refuseReading(const std::string& source) { m_unreadable.insert(source); }
     void pauseInEveryCopy(int pauses) { m_pauses = pauses; }
 
-    bool canRead(const std::string& path) const override
+    std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                         const BetweenChunks& betweenChunks) const override
     {
-        return !m_unreadable.contains(path) && PosixFileSystem::canRead(path);
-    }
-    FileIdentity copyOnto(const std::string& source, const std::string& target,
-                          const BetweenChunks& betweenChunks) const override
-    {
-        check(source, target, target.substr(0, target.rfind('/')));
+        if (m_unreadable.contains(source))
+            throw PlatformError::fromErrno(EACCES, source);
+        if (m_unwritableFolders.contains(target.substr(0, target.rfind('/'))))
+            throw PlatformError::fromErrno(EACCES, target);
+        if (const auto failing = m_failingTargets.find(target); failing != m_failingTargets.end()) {
+            const PlatformError mapped = PlatformError::withNumber(failing->second);
+            throw PlatformError(mapped.number(), mapped.description(), mapped.cause(), target);
+        }
         for (int pause = 0; pause < m_pauses; ++pause)
             betweenChunks();
-        return PosixFileSystem::copyOnto(source, target, betweenChunks);
-    }
-    std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
-                                    const BetweenChunks& betweenChunks) const override
-    {
-        check(source, "", folder.ends_with('/') ? folder.substr(0, folder.size() - 1) : folder);
-        return PosixFileSystem::copyToTemporaryFile(source, folder, betweenChunks);
+        return ForwardingFileSystem::copyFile(source, target, replace, betweenChunks);
     }
 
 private:
-    void check(const std::string& source, const std::string& target, const std::string& folder) const
-    {
-        if (m_unreadable.contains(source) || m_unwritableFolders.contains(folder))
-            throw PlatformError::withNumber(PlatformError::PermissionDenied);
-        if (const auto failing = m_failingTargets.find(target); failing != m_failingTargets.end())
-            throw PlatformError::withNumber(failing->second);
-    }
-
     std::map<std::string, int> m_failingTargets;
     std::set<std::string> m_unreadable;
     std::set<std::string> m_unwritableFolders;
@@ -121,7 +118,7 @@ private:
 
 // Paths as a program with its own drive would see them: "/" is the tree's root, so
 // that a root destination can be tried without writing into the real one.
-class RootedFileSystem : public PosixFileSystem
+class RootedFileSystem : public ForwardingFileSystem
 {
 public:
     explicit RootedFileSystem(std::string root)
@@ -129,29 +126,32 @@ public:
     {
     }
 
-    int attributes(const std::string& path) const override { return PosixFileSystem::attributes(real(path)); }
-    bool openForQuery(const std::string& path) const override { return PosixFileSystem::openForQuery(real(path)); }
-    bool isFolder(const std::string& path) const override { return PosixFileSystem::isFolder(real(path)); }
+    int attributes(const std::string& path) const override { return ForwardingFileSystem::attributes(real(path)); }
+    bool openForQuery(const std::string& path) const override { return ForwardingFileSystem::openForQuery(real(path)); }
+    bool isFolder(const std::string& path) const override { return ForwardingFileSystem::isFolder(real(path)); }
     std::optional<FileIdentity> identity(const std::string& path) const override
     {
-        return PosixFileSystem::identity(real(path));
+        return ForwardingFileSystem::identity(real(path));
     }
-    bool canRead(const std::string& path) const override { return PosixFileSystem::canRead(real(path)); }
-    FileIdentity copyOnto(const std::string& source, const std::string& target,
-                          const BetweenChunks& betweenChunks) const override
+    std::optional<Entry> entry(const std::string& path) const override { return ForwardingFileSystem::entry(real(path)); }
+    std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                         const BetweenChunks& betweenChunks) const override
     {
-        return PosixFileSystem::copyOnto(real(source), real(target), betweenChunks);
-    }
-    std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
-                                    const BetweenChunks& betweenChunks) const override
-    {
-        return PosixFileSystem::copyToTemporaryFile(real(source), real(folder), betweenChunks).substr(m_root.size());
+        return ForwardingFileSystem::copyFile(real(source), real(target), replace, betweenChunks);
     }
     void moveOnto(const std::string& from, const std::string& to) const override
     {
-        PosixFileSystem::moveOnto(real(from), real(to));
+        ForwardingFileSystem::moveOnto(real(from), real(to));
     }
-    void removeFile(const std::string& path) const override { PosixFileSystem::removeFile(real(path)); }
+    void removeFile(const std::string& path) const override { ForwardingFileSystem::removeFile(real(path)); }
+    void removeLeftovers(const std::string& folder) const override
+    {
+        ForwardingFileSystem::removeLeftovers(real(folder));
+    }
+    std::optional<std::string> readTextFile(const std::string& path) const override
+    {
+        return ForwardingFileSystem::readTextFile(real(path));
+    }
 
 private:
     std::string real(const std::string& path) const { return path.starts_with('/') ? m_root + path : path; }
@@ -223,13 +223,15 @@ TEST_F(RenameRunTest, WritesTheWorkedExampleInListOrderAndShowsEachStep)
 
 TEST_F(RenameRunTest, EventsAreHandledAfterTheBarTextAndBeforeTheCopy)
 {
+    const Texts newNames = {"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"};
     Texts seen;
-    m_pump.atCall = [&](int) {
-        seen.push_back(m_view.shown.back() + " | " + std::to_string(names("Party").size()) + " copied");
+    m_pump.atCall = [&](int call) {
+        const bool copied = std::filesystem::exists(m_tree.path("Party/" + newNames.at(call - 1)));
+        seen.push_back(m_view.shown.back() + (copied ? " | copied" : " | not yet copied"));
     };
     run();
-    EXPECT_EQ(seen, Texts({"text Processing: IMG_0001.JPG | 0 copied", "text Processing: IMG_0002.JPG | 1 copied",
-                           "text Processing: DSC5.jpeg | 2 copied"}));
+    EXPECT_EQ(seen, Texts({"text Processing: IMG_0001.JPG | not yet copied", "text Processing: IMG_0002.JPG | not yet copied",
+                           "text Processing: DSC5.jpeg | not yet copied"}));
 }
 
 // A destination as the user typed it, relative to the test's tree.
@@ -329,13 +331,50 @@ TEST_F(RenameRunTest, BoxesAreReadAgainForEveryFile)
     EXPECT_EQ(names("Later"), Texts({"Party03.jpeg"}));
 }
 
-TEST_F(RenameRunTest, LongCopiesHandleEventsBetweenTheirParts)
+// A long copy that goes on only once the window has handled its events, as a user
+// would see it: the run must let the window do so between the copy's parts, wherever
+// the copy runs.
+class HandshakeFileSystem : public ForwardingFileSystem
 {
-    FaultyCopyFileSystem fileSystem;
-    fileSystem.pauseInEveryCopy(2);
+public:
+    explicit HandshakeFileSystem(ScriptedPump& pump)
+        : m_pump(pump)
+    {
+        m_pump.atCall = [this](int) {
+            const std::lock_guard lock(m_mutex);
+            ++m_rounds;
+            m_handled.notify_all();
+        };
+    }
+
+    std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                         const BetweenChunks& betweenChunks) const override
+    {
+        for (int part = 0; part < 2; ++part) {
+            std::unique_lock lock(m_mutex);
+            const int before = m_rounds;
+            lock.unlock();
+            betweenChunks();
+            lock.lock();
+            m_handled.wait(lock, [&] { return m_rounds > before; });
+        }
+        return ForwardingFileSystem::copyFile(source, target, replace, betweenChunks);
+    }
+
+private:
+    ScriptedPump& m_pump;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_handled;
+    int m_rounds = 0;
+};
+
+TEST_F(RenameRunTest, ALongCopyLetsTheWindowHandleEventsBetweenItsParts)
+{
+    m_view.items.resize(1);
+    const HandshakeFileSystem fileSystem(m_pump);
     run(fileSystem);
-    EXPECT_EQ(m_pump.calls, 3 + 3 * 2);
-    EXPECT_EQ(names("Party").size(), 3u);
+    EXPECT_EQ(m_pump.calls, 1 + 2);
+    EXPECT_EQ(names("Party"), Texts({"Birthday-001.JPG"}));
 }
 
 TEST_F(RenameRunTest, AFailingStepIsReportedWithItsLabelAndTheRunGoesOn)
@@ -432,8 +471,8 @@ TEST_F(RenameRunTest, ItemsWithoutACopyAreNamedWithTheReason)
     EXPECT_EQ(content("Party/Birthday-004.JPG"), "an earlier run's copy");
     EXPECT_EQ(m_view.messages,
               Texts({"Done.\n\n2 of 6 files copied. Not copied:\n"
-                     + m_tree.path("Pics/IMG_0002.JPG") + ": the destination folder is not writable\n"
-                     + m_tree.path("Other/DSC5.jpeg") + ": the file cannot be read\n"
+                     + m_tree.path("Pics/IMG_0002.JPG") + ": the destination folder cannot be written (permission denied)\n"
+                     + m_tree.path("Other/DSC5.jpeg") + ": the file cannot be read (permission denied)\n"
                      + m_tree.path("Pics/IMG_0003.JPG") + ": the disk is full\n"
                      + m_tree.path("Pics/IMG_0005.JPG") + ": the file is missing"}));
     EXPECT_EQ(m_view.shown.back().substr(0, 13), "message Done.");
@@ -446,7 +485,7 @@ TEST_F(RenameRunTest, AFolderThatCannotBeWrittenIsNeverReportedAsSuccess)
     fileSystem.refuseWritingInto(m_tree.path("Party"));
     run(fileSystem);
     EXPECT_EQ(names("Party"), Texts());
-    const std::string reason = ": the destination folder is not writable";
+    const std::string reason = ": the destination folder cannot be written (permission denied)";
     EXPECT_EQ(m_view.messages, Texts({"Done.\n\n0 of 3 files copied. Not copied:\n" + m_tree.path("Pics/IMG_0001.JPG")
                                       + reason + "\n" + m_tree.path("Pics/IMG_0002.JPG") + reason + "\n"
                                       + m_tree.path("Other/DSC5.jpeg") + reason}));
@@ -475,5 +514,120 @@ TEST_F(RenameRunTest, TheMessageNamesTenItemsAndCountsTheRest)
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 2 + 10 + 1);
     EXPECT_TRUE(message.ends_with("\n... and 4 more."));
 }
+
+} // namespace
+
+namespace {
+
+// The real file system, as a user without search right on one folder sees it.
+class SearchRefusedFileSystem : public ForwardingFileSystem
+{
+public:
+    explicit SearchRefusedFileSystem(std::string folder)
+        : m_folder(std::move(folder))
+    {
+    }
+
+    bool openForQuery(const std::string& path) const override
+    {
+        return !inside(path) && ForwardingFileSystem::openForQuery(path);
+    }
+    std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                         const BetweenChunks& betweenChunks) const override
+    {
+        if (inside(source))
+            throw PlatformError::fromErrno(EACCES, source);
+        return ForwardingFileSystem::copyFile(source, target, replace, betweenChunks);
+    }
+    std::optional<Entry> entry(const std::string& path) const override
+    {
+        if (inside(path))
+            throw PlatformError::fromErrno(EACCES, path);
+        return ForwardingFileSystem::entry(path);
+    }
+
+private:
+    bool inside(const std::string& path) const { return path.starts_with(m_folder + "/"); }
+
+    std::string m_folder;
+};
+
+// A path deeper than the system walks: folders made one inside the other, each reached
+// from the one before, as no single path reaches them.
+std::string DeepPath(const TempTree& tree)
+{
+    const std::string folder(200, 'd');
+    int at = open(tree.root().c_str(), O_RDONLY | O_DIRECTORY);
+    std::string path = tree.root();
+    while (path.size() < 4200) {
+        mkdirat(at, folder.c_str(), 0755);
+        const int next = openat(at, folder.c_str(), O_RDONLY | O_DIRECTORY);
+        close(at);
+        at = next;
+        path += "/" + folder;
+    }
+    const int file = openat(at, "deep.JPG", O_WRONLY | O_CREAT, 0644);
+    close(file);
+    close(at);
+    return path + "/deep.JPG";
+}
+
+struct ReasonCase
+{
+    const char* name;
+    // Makes the listed file and gives its path.
+    std::function<std::string(const TempTree&)> listed;
+    const char* reason;
+    std::string prefix = "Birthday";
+    bool searchRefused = false;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RenameRunReasonTest : public RenameRunTest, public ::testing::WithParamInterface<ReasonCase>
+{
+};
+
+TEST_P(RenameRunReasonTest, TheEndMessageSaysWhyInPlainWords)
+{
+    const ReasonCase& c = GetParam();
+    const std::string listed = c.listed(m_tree);
+    m_view.items = {listed};
+    m_view.prefixText = c.prefix;
+    const SearchRefusedFileSystem refused(m_tree.path("Locked"));
+    if (c.searchRefused)
+        run(refused);
+    else
+        run();
+    EXPECT_EQ(m_view.messages, Texts({"Done.\n\n0 of 1 files copied. Not copied:\n" + listed + ": " + c.reason}));
+    EXPECT_EQ(names("Party"), Texts());
+}
+
+const ReasonCase ReasonCases[] = {
+    {"missing", [](const TempTree& tree) { return tree.path("Pics/gone.JPG"); }, "the file is missing"},
+    {"a_folder",
+     [](const TempTree& tree) {
+         tree.createDir("Pics/folder.JPG");
+         return tree.path("Pics/folder.JPG");
+     },
+     "it is a folder"},
+    {"in_a_folder_without_search_right",
+     [](const TempTree& tree) {
+         tree.createFile("Locked/a.JPG", "photo");
+         return tree.path("Locked/a.JPG");
+     },
+     "the file cannot be read (permission denied)", "Birthday", true},
+    {"path_longer_than_the_system_walks", DeepPath, "the path is too long"},
+    {"new_name_too_long_for_the_file_system", [](const TempTree& tree) { return tree.path("Pics/IMG_0001.JPG"); },
+     "the new name is too long for this file system",
+     std::string(300, 'x')},
+    {"name_that_could_not_be_read",
+     [](const TempTree& tree) { return tree.path("Pics/caf\xEF\xBF\xBD.JPG"); }, "its name cannot be read"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, RenameRunReasonTest, ::testing::ValuesIn(ReasonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

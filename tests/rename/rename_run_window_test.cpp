@@ -1,5 +1,6 @@
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
+#include "support/event_rounds.h"
 #include "support/form1_fixture.h"
 
 #include <QCoreApplication>
@@ -7,34 +8,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QProgressBar>
+#include <QApplication>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <functional>
 
 namespace {
-
-// Calls back at every round of event handling: it posts itself an event and, when that
-// is delivered, posts the next one, which waits for the following round.
-class EventRounds : public QObject
-{
-public:
-    explicit EventRounds(std::function<void(int round)> atRound)
-        : m_atRound(std::move(atRound))
-    {
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-    }
-
-protected:
-    void customEvent(QEvent*) override
-    {
-        m_atRound(++m_round);
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-    }
-
-private:
-    std::function<void(int)> m_atRound;
-    int m_round = 0;
-};
 
 class RenameRunWindowTest : public Form1Fixture
 {
@@ -161,6 +142,45 @@ TEST_F(RenameRunWindowTest, RemovalActionsLeaveTheListAloneDuringARun)
     EXPECT_EQ(duringRun, listed);
     EXPECT_EQ(listedItems(), listed);
     EXPECT_EQ(names("Party"), QStringList({"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"}));
+}
+
+// Every way of changing the list does nothing while a run copies its files: no dialog
+// is even asked for, which the scripted desktop would report.
+TEST_F(RenameRunWindowTest, NothingChangesTheListWhileARunIsOn)
+{
+    startWithTheExample();
+    const QStringList listed = listedItems();
+    QStringList duringRun;
+    bool dropTaken = true;
+    EventRounds rounds([&](int round) {
+        if (round != 1)
+            return;
+        for (const char* name : {"PushButton1", "PushButton2", "PushButton3", "PushButton4", "PushButton5"})
+            button(name)->click();
+        QWidget* viewport = listView()->viewport();
+        const auto itemAt = [&](int row) { return listView()->visualRect(listView()->model()->index(row, 0)).center(); };
+        QTest::mousePress(viewport, Qt::LeftButton, {}, itemAt(2));
+        QMouseEvent carry(QEvent::MouseMove, itemAt(0), viewport->mapToGlobal(itemAt(0)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &carry);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, itemAt(0));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path("Other/DSC5.jpeg"))});
+        QDragEnterEvent enter(itemAt(0), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &enter);
+        dropTaken = enter.isAccepted();
+        duringRun = listedItems();
+    });
+    m_desktop.answerMessageBox(Desktop::Ok);
+
+    button("PushButton2")->click();
+
+    EXPECT_EQ(duringRun, listed);
+    EXPECT_FALSE(dropTaken);
+    EXPECT_EQ(listedItems(), listed);
+    EXPECT_EQ(m_desktop.messageTexts(), QStringList({"Done."}));
+    EXPECT_EQ(content("Party/Birthday-001.JPG"), "first photo");
+    EXPECT_EQ(content("Party/Birthday-003.jpeg"), "third photo");
+    EXPECT_TRUE(listView()->acceptDrops());
 }
 
 TEST_F(RenameRunWindowTest, APrefixTypedDuringTheRunNamesTheFilesStillToCome)

@@ -17,21 +17,34 @@ class Form1Test : public Form1Fixture
 
 TEST_F(Form1Test, FirstStartWithNoSettingsShowsTheDefaults)
 {
-    m_desktop.setDesktopFolder(QStringLiteral("/home/ann/Desktop"));
+    QTemporaryDir desktop;
+    ASSERT_TRUE(desktop.isValid());
+    m_desktop.setDesktopFolder(desktop.path());
     Form1& form = start();
 
     EXPECT_EQ(form.windowTitle(), "Tarvos");
     EXPECT_EQ(box("Text1")->text(), "Birthday");
     EXPECT_EQ(box("Text2")->text(), "-000");
-    EXPECT_EQ(box("Text3")->text(), "/home/ann/Desktop/");
+    EXPECT_EQ(box("Text3")->text(), desktop.path() + "/");
     EXPECT_EQ(previewLine()->text(), "Rename Preview:");
     EXPECT_EQ(form.fileList().count(), 0);
     EXPECT_EQ(form.fileList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Image File(s)");
     EXPECT_EQ(listView()->header()->count(), 1);
     EXPECT_EQ(listView()->header()->sectionSize(0), 467);
-    EXPECT_EQ(storedSetting("Text3"), "/home/ann/Desktop/");
+    EXPECT_EQ(storedSetting("Text3"), desktop.path() + "/");
     EXPECT_EQ(storedSetting("Text1"), "<absent>") << "a box that keeps its design text is not written";
     EXPECT_TRUE(m_desktop.messageBoxes().isEmpty());
+}
+
+// The application title is the message boxes' own; given to Qt as its display name it
+// would be appended to every window title (" — Tarvos").
+TEST_F(Form1Test, TheApplicationTitleIsAppendedToNoWindowTitle)
+{
+    Form1& form = start();
+    EXPECT_EQ(form.appTitle(), "Tarvos");
+    EXPECT_EQ(form.windowTitle(), "Tarvos");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName())
+        << "no display name is set";
 }
 
 TEST_F(Form1Test, SettingsStoredAsEmptyComeBackEmpty)
@@ -70,19 +83,42 @@ TEST_F(Form1Test, TheDesktopFolderIsComputedButTheSavedDestinationWins)
     EXPECT_EQ(box("Text3")->text(), "/srv/party/");
 }
 
-// A system without a desktop folder falls back to the home folder, with no report,
-// and still restores the saved destination.
-TEST_F(Form1Test, MissingDesktopFolderFallsBackToHome)
+struct DesktopCase
 {
-    m_desktop.setDesktopFolder(QString());
+    const char* name;
+    const char* desktopFolder;
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MissingDesktopTest : public Form1Fixture, public ::testing::WithParamInterface<DesktopCase>
+{
+};
+
+// A system without a desktop folder, or one that names a folder that is not there, falls
+// back to the home folder, with no report, and still restores the saved destination.
+TEST_P(MissingDesktopTest, TheHomeFolderIsTheDefaultDestination)
+{
+    m_desktop.setDesktopFolder(QString::fromUtf8(GetParam().desktopFolder));
     start();
     EXPECT_EQ(box("Text3")->text(), QDir::toNativeSeparators(QDir::homePath()) + "/");
+    EXPECT_EQ(storedSetting("Text3"), QDir::toNativeSeparators(QDir::homePath()) + "/");
     EXPECT_TRUE(m_desktop.messageBoxes().isEmpty());
 
     m_settings->write("Text3", "/srv/party/");
     restart();
     EXPECT_EQ(box("Text3")->text(), "/srv/party/");
 }
+
+const DesktopCase DesktopCases[] = {
+    {"none_named", ""},
+    {"named_but_missing", "/nonexistent-tarvos-test/Desktop"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, MissingDesktopTest, ::testing::ValuesIn(DesktopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form1Test, PreviewFollowsTheFirstItemInItsOwnFolder)
 {

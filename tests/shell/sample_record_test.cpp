@@ -18,13 +18,19 @@ protected:
     FaultyFileSystem m_fileSystem;
 };
 
+// Created out of order on the real file system: the record lists them by name, letter
+// case folded, as Windows lists the folder.
 TEST_F(SampleRecordTest, JoinsTheFullPathsInListingOrder)
 {
-    for (const char* file : {"Samples/IMG_0002.JPG", "Samples/IMG_0001.jpg", "Samples/.hidden.jpg"})
+    for (const char* file : {"Samples/IMG_0010.JPG", "Samples/IMG_0002.JPG", "Samples/img_0011.jpg",
+                             "Samples/IMG_0001.jpg", "Samples/.hidden.jpg"})
         m_tree.createFile(file);
     m_tree.createDir("Samples/Album");
-    EXPECT_EQ(record(), m_tree.path("Samples/.hidden.jpg") + "|" + m_tree.path("Samples/IMG_0001.jpg") + "|" +
-                            m_tree.path("Samples/IMG_0002.JPG"));
+    std::string expected;
+    for (const char* file : {"Samples/.hidden.jpg", "Samples/IMG_0001.jpg", "Samples/IMG_0002.JPG",
+                             "Samples/IMG_0010.JPG", "Samples/img_0011.jpg"})
+        expected += (expected.empty() ? "" : "|") + m_tree.path(file);
+    EXPECT_EQ(SampleRecordText(m_tree.root(), FileSystem::native()), expected);
 }
 
 TEST_F(SampleRecordTest, AnEmptyOrMissingSampleFolderGivesTheEmptyText)

@@ -2,8 +2,6 @@
 
 #include "platform/platform_error.h"
 
-#include <algorithm>
-
 void FaultyFileSystem::failAttributeRead(const std::string& path, int read, int number)
 {
     m_attributeFaults[key(path)] = {read, number};
@@ -17,12 +15,12 @@ int FaultyFileSystem::attributes(const std::string& path) const
         throw PlatformError::withNumber(fault->second.number);
     if (const auto value = m_attributes.find(name); value != m_attributes.end())
         return value->second;
-    return m_real.attributes(path);
+    return ForwardingFileSystem::attributes(path);
 }
 
 bool FaultyFileSystem::isRootFolder(const std::string& folder) const
 {
-    return m_roots.contains(key(folder)) || m_real.isRootFolder(folder);
+    return m_roots.contains(key(folder)) || ForwardingFileSystem::isRootFolder(folder);
 }
 
 void FaultyFileSystem::forEachSubFolder(const std::string& folder,
@@ -31,19 +29,13 @@ void FaultyFileSystem::forEachSubFolder(const std::string& folder,
     if (m_listingHook)
         m_listingHook(folder);
     throwIfRefused(folder);
-    std::vector<std::string> names;
-    m_real.forEachSubFolder(folder, [&](const std::string& name) { names.push_back(name); });
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        visit(name);
+    ForwardingFileSystem::forEachSubFolder(folder, visit);
 }
 
 std::vector<std::string> FaultyFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
 {
     throwIfRefused(folder);
-    std::vector<std::string> names = m_real.findFiles(folder, pattern);
-    std::sort(names.begin(), names.end());
-    return names;
+    return ForwardingFileSystem::findFiles(folder, pattern);
 }
 
 std::string FaultyFileSystem::key(const std::string& path)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix_file_system.h"
+#include "support/forwarding_file_system.h"
 
 #include <functional>
 #include <map>
@@ -8,9 +8,8 @@
 
 // The real file system with faults and attribute values set per path, for what a test
 // run as root cannot bring about on disk: a refused listing, a failing attribute read,
-// a drive root. Sub-folders and file names come in name order, so that tests can state
-// the order of a walk.
-class FaultyFileSystem : public FileSystem
+// a drive root. Sub-folders and file names come in the real file system's order.
+class FaultyFileSystem : public ForwardingFileSystem
 {
 public:
     // Listing the folder's sub-folders or files throws PlatformError number.
@@ -24,27 +23,10 @@ public:
     void onSubFolderListing(std::function<void(const std::string& folder)> hook) { m_listingHook = std::move(hook); }
 
     int attributes(const std::string& path) const override;
-    bool openForQuery(const std::string& path) const override { return m_real.openForQuery(path); }
-    bool isFolder(const std::string& path) const override { return m_real.isFolder(path); }
-    bool modificationTimeReadable(const std::string& path) const override { return m_real.modificationTimeReadable(path); }
     bool isRootFolder(const std::string& folder) const override;
     void forEachSubFolder(const std::string& folder,
                           const std::function<void(const std::string& name)>& visit) const override;
     std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const override;
-    std::optional<FileIdentity> identity(const std::string& path) const override { return m_real.identity(path); }
-    bool canRead(const std::string& path) const override { return m_real.canRead(path); }
-    FileIdentity copyOnto(const std::string& source, const std::string& target,
-                          const BetweenChunks& betweenChunks) const override
-    {
-        return m_real.copyOnto(source, target, betweenChunks);
-    }
-    std::string copyToTemporaryFile(const std::string& source, const std::string& folder,
-                                    const BetweenChunks& betweenChunks) const override
-    {
-        return m_real.copyToTemporaryFile(source, folder, betweenChunks);
-    }
-    void moveOnto(const std::string& from, const std::string& to) const override { m_real.moveOnto(from, to); }
-    void removeFile(const std::string& path) const override { m_real.removeFile(path); }
 
 private:
     struct AttributeFault
@@ -57,7 +39,6 @@ private:
     static std::string key(const std::string& path);
     void throwIfRefused(const std::string& folder) const;
 
-    PosixFileSystem m_real;
     std::map<std::string, int> m_refusedListings;
     std::map<std::string, int> m_attributes;
     std::map<std::string, AttributeFault> m_attributeFaults;

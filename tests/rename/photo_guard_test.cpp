@@ -1,0 +1,590 @@
+#include "filelist/file_list.h"
+#include "platform/path_text.h"
+#include "platform/unicode_text.h"
+#include "rename/placing_journal.h"
+#include "shell/settings_store.h"
+#include "support/child_process.h"
+#include "support/event_rounds.h"
+#include "support/form1_fixture.h"
+#include "support/forwarding_file_system.h"
+#include "support/mounted_image.h"
+
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a file holds, written as the table states it: plain content, or
+// "link:TARGET", "fifo:", "readonly:CONTENT", "dir:", "bytes:N" (N bytes of a pattern).
+using Files = std::map<std::string, std::string>;
+
+enum class Disk { Ext4, Tmpfs, Fat, Exfat };
+
+// Something that happens while the run goes on, at the given round of event handling
+// (the run handles events once before each file), or a kill of a run of its own.
+struct Moment
+{
+    enum class Kind {
+        Nothing,
+        SecondStart,
+        Close,
+        // The list changes under the run: its last item goes.
+        ListShrinks,
+        // The file at `path` shrinks to 512 KiB after the first part of its copy.
+        SourceShrinks,
+        // The run is a process of its own, killed at `when` ("move:2": the second time a
+        // file takes another name); the next start finishes what it left.
+        KillThenStart,
+        // The same, finished by the next run into the folder.
+        KillThenRun,
+    };
+    Kind kind = Kind::Nothing;
+    int round = 0;
+    const char* path = "";
+};
+
+struct Scenario
+{
+    const char* name;
+    Disk disk = Disk::Ext4;
+    Files before;
+    std::vector<std::string> list;
+    const char* destination = "Album";
+    // The count format in the box while each file's name is made; the last stays.
+    std::vector<const char*> countFormats = {"-000"};
+    Moment moment;
+    Files after;
+    // The message that ends the run, "{root}" standing for the tree's root; empty when
+    // the run ends without one.
+    const char* message = "Done.";
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out)
+{
+    *out << scenario.name;
+}
+
+std::string Pattern(std::size_t size)
+{
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        text[i] = static_cast<char>((i * 7 + i / 4093) & 0xff);
+    return text;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void Create(const fs::path& root, const std::string& relative, const std::string& spec)
+{
+    const fs::path path = root / relative;
+    if (spec == "dir:")
+        return fs::create_directories(path), void();
+    fs::create_directories(path.parent_path());
+    if (spec.starts_with("link:"))
+        fs::create_symlink(spec.substr(5), path);
+    else if (spec == "fifo:")
+        mkfifo(path.c_str(), 0644);
+    else if (spec.starts_with("bytes:"))
+        std::ofstream(path, std::ios::binary) << Pattern(std::stoul(spec.substr(6)));
+    else if (spec.starts_with("readonly:"))
+        std::ofstream(path, std::ios::binary) << spec.substr(9), fs::permissions(path, fs::perms::owner_read);
+    else
+        std::ofstream(path, std::ios::binary) << spec;
+}
+
+// Every file under root, hidden ones too, in the table's notation; on a card that
+// ignores letter case, names are compared in upper case.
+Files Snapshot(const fs::path& root, bool ignoreCase)
+{
+    Files files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string relative = fs::relative(entry.path(), root).string();
+        if (ignoreCase)
+            relative = UpperCaseName(relative);
+        const auto status = entry.symlink_status();
+        if (fs::is_symlink(status))
+            files[relative] = "link:" + fs::read_symlink(entry.path()).string();
+        else if (fs::is_fifo(status))
+            files[relative] = "fifo:";
+        else if (fs::is_directory(status))
+            files[relative] = "dir:";
+        else if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+            files[relative] = "readonly:" + ReadFile(entry.path());
+        else
+            files[relative] = ReadFile(entry.path());
+    }
+    return files;
+}
+
+std::string Content(const std::string& spec)
+{
+    return spec.starts_with("bytes:") ? Pattern(std::stoul(spec.substr(6))) : spec;
+}
+
+Files Expected(const Files& specs, bool ignoreCase)
+{
+    Files files;
+    for (const auto& [relative, spec] : specs) {
+        const std::string name = ignoreCase ? UpperCaseName(relative) : relative;
+        files[name] = Content(spec);
+        for (fs::path folder = fs::path(name).parent_path(); !folder.empty(); folder = folder.parent_path())
+            files[folder.string()] = "dir:";
+    }
+    return files;
+}
+
+std::string WithRoot(std::string text, const std::string& root)
+{
+    for (std::size_t at; (at = text.find("{root}")) != std::string::npos;)
+        text.replace(at, 6, root);
+    return text;
+}
+
+// A folder of the test's own on the kind of disk the row asks for.
+class TestDisk
+{
+public:
+    explicit TestDisk(Disk disk)
+    {
+        if (disk == Disk::Fat || disk == Disk::Exfat) {
+            m_card = MountedImage::mount(disk == Disk::Fat ? MountedImage::Kind::Fat : MountedImage::Kind::Exfat,
+                                         m_whyNot);
+            if (m_card)
+                m_root = m_card->root();
+            return;
+        }
+        std::string pattern = (disk == Disk::Tmpfs ? std::string("/dev/shm") : fs::temp_directory_path().string())
+            + "/tarvos-guard-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            m_root = pattern;
+        else
+            m_whyNot = "no temporary folder";
+    }
+    ~TestDisk()
+    {
+        std::error_code ignored;
+        if (!m_card && !m_root.empty())
+            fs::remove_all(m_root, ignored);
+    }
+
+    const std::string& root() const { return m_root; }
+    const std::string& whyNot() const { return m_whyNot; }
+
+private:
+    std::unique_ptr<MountedImage> m_card;
+    std::string m_root;
+    std::string m_whyNot;
+};
+
+// The real file system, with a source that shrinks after the first part of its copy.
+class ShrinkingFileSystem : public ForwardingFileSystem
+{
+public:
+    std::string shrinking;
+
+    std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                         const BetweenChunks& betweenChunks) const override
+    {
+        return ForwardingFileSystem::copyFile(source, target, replace, [&] {
+            if (source == shrinking)
+                truncate(source.c_str(), 512 * 1024);
+            betweenChunks();
+        });
+    }
+};
+
+class PhotoGuardTest : public Form1Fixture, public ::testing::WithParamInterface<Scenario>
+{
+protected:
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        m_disk = std::make_unique<TestDisk>(GetParam().disk);
+        if (m_disk->root().empty())
+            GTEST_SKIP() << "no such disk here: " << m_disk->whyNot();
+        for (const auto& [relative, spec] : GetParam().before)
+            Create(m_disk->root(), relative, spec);
+    }
+    void TearDown() override
+    {
+        Form1Fixture::TearDown();
+        m_disk.reset();
+    }
+
+    std::string path(const std::string& relative) const { return m_disk->root() + "/" + relative; }
+    bool ignoresCase() const { return GetParam().disk == Disk::Fat || GetParam().disk == Disk::Exfat; }
+
+    void runInTheWindow();
+    void runAndKill();
+    void expectEveryPhotoFindable() const;
+    void startOnTheDestination();
+
+    std::unique_ptr<TestDisk> m_disk;
+    ShrinkingFileSystem m_shrinking;
+};
+
+void PhotoGuardTest::runInTheWindow()
+{
+    const Scenario& scenario = GetParam();
+    if (scenario.moment.kind == Moment::Kind::SourceShrinks) {
+        m_shrinking.shrinking = path(scenario.moment.path);
+        m_fileSystem = &m_shrinking;
+    }
+    start();
+    box("Text2")->setText(QString::fromUtf8(scenario.countFormats.front()));
+    box("Text3")->setText(PathToText(path(scenario.destination)));
+    for (const std::string& item : scenario.list)
+        m_form->fileList().AddToFileList(PathToText(path(item)));
+    EventRounds rounds([&](int round) {
+        const std::size_t format = std::min<std::size_t>(static_cast<std::size_t>(round), scenario.countFormats.size());
+        box("Text2")->setText(QString::fromUtf8(scenario.countFormats[format - 1]));
+        if (round != scenario.moment.round)
+            return;
+        switch (scenario.moment.kind) {
+        case Moment::Kind::SecondStart: button("PushButton2")->click(); break;
+        case Moment::Kind::Close: m_form->close(); break;
+        case Moment::Kind::ListShrinks: m_form->fileList().removeItem(m_form->fileList().count()); break;
+        default: break;
+        }
+    });
+    if (scenario.moment.kind == Moment::Kind::ListShrinks)
+        m_desktop.answerMessageBox(Desktop::Ok);
+    if (*scenario.message)
+        m_desktop.answerMessageBox(Desktop::Ok);
+    button("PushButton2")->click();
+}
+
+// A photo must exist under a name a person can find: its own, its new one, or a
+// visible waiting name; never only in a hidden file.
+void PhotoGuardTest::expectEveryPhotoFindable() const
+{
+    std::set<std::string> visible;
+    for (const auto& entry : fs::recursive_directory_iterator(m_disk->root())) {
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with('.'))
+            visible.insert(ReadFile(entry.path()));
+    }
+    for (const std::string& item : GetParam().list) {
+        EXPECT_TRUE(visible.contains(Content(GetParam().before.at(item)))) << item << " is nowhere to be found";
+    }
+}
+
+void PhotoGuardTest::startOnTheDestination()
+{
+    m_settings->write(SettingsKey::Text3, PathToText(path(GetParam().destination)));
+    start();
+}
+
+void PhotoGuardTest::runAndKill()
+{
+    const Scenario& scenario = GetParam();
+    const std::string list = path(".list");
+    {
+        std::ofstream file(list);
+        for (const std::string& item : scenario.list)
+            file << path(item) << "\n";
+    }
+    const ChildEnd end = RunChild({TARVOS_RENAME_CHILD, path(scenario.destination), "Birthday",
+                                   scenario.countFormats.front(), scenario.moment.path, list});
+    fs::remove(list);
+    ASSERT_TRUE(end.killed) << "the run was not killed: " << end.output;
+    expectEveryPhotoFindable();
+    if (scenario.moment.kind == Moment::Kind::KillThenStart) {
+        startOnTheDestination();
+        return;
+    }
+    m_desktop.answerMessageBox(Desktop::Ok);
+    startOnTheDestination();
+    for (const std::string& item : scenario.list)
+        m_form->fileList().AddToFileList(PathToText(path(item)));
+    button("PushButton2")->click();
+}
+
+TEST_P(PhotoGuardTest, LeavesEveryPhotoWhereTheUserExpectsIt)
+{
+    const Scenario& scenario = GetParam();
+    const bool killed =
+        scenario.moment.kind == Moment::Kind::KillThenStart || scenario.moment.kind == Moment::Kind::KillThenRun;
+    if (killed)
+        runAndKill();
+    else
+        runInTheWindow();
+
+    EXPECT_EQ(Snapshot(m_disk->root(), ignoresCase()), Expected(scenario.after, ignoresCase()));
+    const QStringList messages = m_desktop.messageTexts();
+    if (*scenario.message) {
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(TextToPath(messages.back()), WithRoot(scenario.message, m_disk->root()));
+    } else {
+        EXPECT_TRUE(messages.isEmpty()) << TextToPath(messages.join("\n"));
+    }
+    if (scenario.moment.kind == Moment::Kind::ListShrinks)
+        EXPECT_TRUE(messages.front().contains("at line 108")) << messages.front().toStdString();
+    if (scenario.moment.kind == Moment::Kind::Close)
+        EXPECT_TRUE(m_desktop.programEnded());
+}
+
+const Files ThreeInTheirFolder = {{"Album/Birthday-001.JPG", "photo one"},
+                                  {"Album/Birthday-002.JPG", "photo two"},
+                                  {"Album/Birthday-003.JPG", "photo three"}};
+const std::vector<std::string> ThreeRotated = {"Album/Birthday-003.JPG", "Album/Birthday-001.JPG",
+                                               "Album/Birthday-002.JPG"};
+const Files ThreeRenamed = {{"Album/Birthday-001.JPG", "photo three"},
+                            {"Album/Birthday-002.JPG", "photo one"},
+                            {"Album/Birthday-003.JPG", "photo two"}};
+
+const Scenario Scenarios[] = {
+    {.name = "reversed_pair",
+     .before = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo two"}},
+     .list = {"Album/Birthday-002.JPG", "Album/Birthday-001.JPG"},
+     .after = {{"Album/Birthday-001.JPG", "photo two"}, {"Album/Birthday-002.JPG", "photo one"}}},
+    {.name = "rotation_of_three", .before = ThreeInTheirFolder, .list = ThreeRotated, .after = ThreeRenamed},
+    {.name = "rotation_of_three_on_tmpfs",
+     .disk = Disk::Tmpfs,
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .after = ThreeRenamed},
+    {.name = "chain",
+     .before = {{"Album/a.JPG", "photo a"}, {"Album/Birthday-001.JPG", "photo one"}},
+     .list = {"Album/a.JPG", "Album/Birthday-001.JPG"},
+     .after = {{"Album/a.JPG", "photo a"},
+               {"Album/Birthday-001.JPG", "photo a"},
+               {"Album/Birthday-002.JPG", "photo one"}}},
+    {.name = "same_file_listed_twice",
+     .before = {{"Album/Birthday-002.JPG", "photo two"}},
+     .list = {"Album/Birthday-002.JPG", "Album/Birthday-002.JPG"},
+     .after = {{"Album/Birthday-001.JPG", "photo two"}, {"Album/Birthday-002.JPG", "photo two"}}},
+    {.name = "two_sources_one_new_name",
+     .before = {{"Pics/a.JPG", "photo a"}, {"Pics/b.JPG", "photo b"}, {"Party", "dir:"}},
+     .list = {"Pics/a.JPG", "Pics/b.JPG"},
+     .destination = "Party",
+     .countFormats = {"x"},
+     .after = {{"Pics/a.JPG", "photo a"}, {"Pics/b.JPG", "photo b"}, {"Party/Birthdayx.JPG", "photo b"}},
+     .message = "Done.\n\n1 of 2 files copied. Not copied:\n{root}/Pics/a.JPG: its copy was replaced by that of "
+                "{root}/Pics/b.JPG, which got the same name"},
+    {.name = "new_name_is_the_only_copy_of_another_listed_photo",
+     .before = {{"Album/scan", "the album's scan"}, {"Other/scan", "another scan"}},
+     .list = {"Album/scan", "Other/scan"},
+     .after = {{"Album/scan", "the album's scan"}, {"Other/scan", "another scan"}},
+     .message = "Done.\n\n1 of 2 files copied. Not copied:\n{root}/Other/scan: its new name {root}/Album/scan is a "
+                "listed photo that has no other copy"},
+    {.name = "new_name_holds_the_only_copy_of_another_listed_photo",
+     .before = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo two"},
+                {"Pics/z.JPG", "photo z"}},
+     .list = {"Album/Birthday-002.JPG", "Album/Birthday-001.JPG", "Pics/z.JPG"},
+     .countFormats = {"-000", "-000", "\"-001\""},
+     .after = {{"Album/Birthday-001.JPG", "photo two"}, {"Album/Birthday-002.JPG", "photo one"},
+               {"Pics/z.JPG", "photo z"}},
+     .message = "Done.\n\n2 of 3 files copied. Not copied:\n{root}/Pics/z.JPG: its new name "
+                "{root}/Album/Birthday-001.JPG holds the only copy of {root}/Album/Birthday-002.JPG"},
+    {.name = "count_format_changed_so_that_a_later_name_falls_on_an_earlier_copy",
+     .before = {{"Pics/a.JPG", "photo a"}, {"Pics/b.JPG", "photo b"}, {"Pics/c.JPG", "photo c"}, {"Party", "dir:"}},
+     .list = {"Pics/a.JPG", "Pics/b.JPG", "Pics/c.JPG"},
+     .destination = "Party",
+     .countFormats = {"-000", "-000", "\"-001\""},
+     .after = {{"Pics/a.JPG", "photo a"},
+               {"Pics/b.JPG", "photo b"},
+               {"Pics/c.JPG", "photo c"},
+               {"Party/Birthday-001.JPG", "photo c"},
+               {"Party/Birthday-002.JPG", "photo b"}},
+     .message = "Done.\n\n2 of 3 files copied. Not copied:\n{root}/Pics/a.JPG: its copy was replaced by that of "
+                "{root}/Pics/c.JPG, which got the same name"},
+    {.name = "second_start_during_a_run",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::SecondStart, 1},
+     .after = ThreeRenamed},
+    {.name = "list_changed_under_the_run",
+     .before = {{"Pics/a.JPG", "photo a"}, {"Pics/b.JPG", "photo b"}, {"Pics/c.JPG", "photo c"}, {"Party", "dir:"}},
+     .list = {"Pics/a.JPG", "Pics/b.JPG", "Pics/c.JPG"},
+     .destination = "Party",
+     .moment = {Moment::Kind::ListShrinks, 1},
+     .after = {{"Pics/a.JPG", "photo a"},
+               {"Pics/b.JPG", "photo b"},
+               {"Pics/c.JPG", "photo c"},
+               {"Party/Birthday-001.JPG", "photo a"},
+               {"Party/Birthday-002.JPG", "photo b"}},
+     .message = "Done.\n\n2 of 3 files copied. Not copied:\nItem 3: it got no copy after the error at line 108"},
+    {.name = "closing_before_a_rotation_is_whole_takes_its_copies_back",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::Close, 2},
+     .after = ThreeInTheirFolder,
+     .message = ""},
+    {.name = "closing_during_a_run_names_the_waiting_copies_first",
+     .before = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo two"},
+                {"Pics/x.JPG", "photo x"}, {"Pics/y.JPG", "photo y"}},
+     .list = {"Album/Birthday-002.JPG", "Album/Birthday-001.JPG", "Pics/x.JPG", "Pics/y.JPG"},
+     .moment = {Moment::Kind::Close, 3},
+     .after = {{"Album/Birthday-001.JPG", "photo two"},
+               {"Album/Birthday-002.JPG", "photo one"},
+               {"Album/Birthday-003.JPG", "photo x"},
+               {"Pics/x.JPG", "photo x"},
+               {"Pics/y.JPG", "photo y"}},
+     .message = ""},
+    {.name = "killed_while_naming_is_finished_at_the_next_start",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::KillThenStart, 0, "move:2"},
+     .after = ThreeRenamed,
+     .message = ""},
+    {.name = "killed_while_copying_is_taken_back_at_the_next_start",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::KillThenStart, 0, "copy:3"},
+     .after = ThreeInTheirFolder,
+     .message = ""},
+    {.name = "killed_mid_copy_on_a_fat_card_leaves_nothing_after_the_next_run",
+     .disk = Disk::Fat,
+     .before = {{"Pics/big.JPG", "bytes:3145728"}, {"Party", "dir:"}},
+     .list = {"Pics/big.JPG"},
+     .destination = "Party",
+     .moment = {Moment::Kind::KillThenRun, 0, "pause:1"},
+     .after = {{"Pics/big.JPG", "bytes:3145728"}, {"Party/Birthday-001.JPG", "bytes:3145728"}}},
+    {.name = "letter_case_on_a_fat_card",
+     .disk = Disk::Fat,
+     .before = {{"Album/birthday-001.jpg", "photo one"}, {"Album/birthday-002.jpg", "photo two"}},
+     .list = {"Album/birthday-002.jpg", "Album/birthday-001.jpg"},
+     .after = {{"Album/Birthday-001.jpg", "photo two"}, {"Album/Birthday-002.jpg", "photo one"}}},
+    {.name = "two_spellings_of_one_name_on_a_fat_card",
+     .disk = Disk::Fat,
+     .before = {{"Pics/a.JPG", "photo a"}, {"Pics/b.jpg", "photo b"}, {"Party", "dir:"}},
+     .list = {"Pics/a.JPG", "Pics/b.jpg"},
+     .destination = "Party",
+     .countFormats = {"x"},
+     .after = {{"Pics/a.JPG", "photo a"}, {"Pics/b.jpg", "photo b"}, {"Party/Birthdayx.jpg", "photo b"}},
+     .message = "Done.\n\n1 of 2 files copied. Not copied:\n{root}/Pics/a.JPG: its copy was replaced by that of "
+                "{root}/Pics/b.jpg, which got the same name"},
+    {.name = "letter_case_on_an_exfat_card",
+     .disk = Disk::Exfat,
+     .before = {{"Album/birthday-001.jpg", "photo one"}, {"Album/birthday-002.jpg", "photo two"}},
+     .list = {"Album/birthday-002.jpg", "Album/birthday-001.jpg"},
+     .after = {{"Album/Birthday-001.jpg", "photo two"}, {"Album/Birthday-002.jpg", "photo one"}}},
+    {.name = "two_spellings_of_one_name_on_an_exfat_card",
+     .disk = Disk::Exfat,
+     .before = {{"Pics/a.JPG", "photo a"}, {"Pics/b.jpg", "photo b"}, {"Party", "dir:"}},
+     .list = {"Pics/a.JPG", "Pics/b.jpg"},
+     .destination = "Party",
+     .countFormats = {"x"},
+     .after = {{"Pics/a.JPG", "photo a"}, {"Pics/b.jpg", "photo b"}, {"Party/Birthdayx.jpg", "photo b"}},
+     .message = "Done.\n\n1 of 2 files copied. Not copied:\n{root}/Pics/a.JPG: its copy was replaced by that of "
+                "{root}/Pics/b.jpg, which got the same name"},
+    {.name = "source_shrinking_while_copied",
+     .before = {{"Pics/big.JPG", "bytes:3145728"}, {"Pics/small.JPG", "small photo"}, {"Party", "dir:"}},
+     .list = {"Pics/big.JPG", "Pics/small.JPG"},
+     .destination = "Party",
+     .moment = {Moment::Kind::SourceShrinks, 0, "Pics/big.JPG"},
+     .after = {{"Pics/big.JPG", "bytes:524288"},
+               {"Pics/small.JPG", "small photo"},
+               {"Party/Birthday-002.JPG", "small photo"}},
+     .message = "Done.\n\n1 of 2 files copied. Not copied:\n{root}/Pics/big.JPG: the file changed while it was copied"},
+    {.name = "link_at_the_new_name",
+     .before = {{"Pics/a.JPG", "photo a"}, {"Party/Birthday-001.JPG", "link:../Pics/a.JPG"}},
+     .list = {"Pics/a.JPG"},
+     .destination = "Party",
+     .after = {{"Pics/a.JPG", "photo a"}, {"Party/Birthday-001.JPG", "photo a"}}},
+    {.name = "read_only_file_at_the_new_name",
+     .before = {{"Pics/a.JPG", "photo a"}, {"Party/Birthday-001.JPG", "readonly:an older photo"}},
+     .list = {"Pics/a.JPG"},
+     .destination = "Party",
+     .after = {{"Pics/a.JPG", "photo a"}, {"Party/Birthday-001.JPG", "readonly:an older photo"}},
+     .message = "Done.\n\n0 of 1 files copied. Not copied:\n{root}/Pics/a.JPG: a read-only file of that name is in "
+                "the destination"},
+    {.name = "named_pipe_listed_as_a_photo",
+     .before = {{"Pics/pipe.JPG", "fifo:"}, {"Pics/b.JPG", "photo b"}, {"Party", "dir:"}},
+     .list = {"Pics/pipe.JPG", "Pics/b.JPG"},
+     .destination = "Party",
+     .after = {{"Pics/pipe.JPG", "fifo:"}, {"Pics/b.JPG", "photo b"}, {"Party/Birthday-002.JPG", "photo b"}},
+     .message = "Done.\n\n1 of 2 files copied. Not copied:\n{root}/Pics/pipe.JPG: it is not a regular file"},
+    {.name = "name_that_is_not_valid_text",
+     .before = {{"Pics/caf\xE9.JPG", "photo caf\xE9"}, {"Party", "dir:"}},
+     .list = {"Pics/caf\xE9.JPG"},
+     .destination = "Party",
+     .after = {{"Pics/caf\xE9.JPG", "photo caf\xE9"}, {"Party/Birthday-001.JPG", "photo caf\xE9"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Scenarios, PhotoGuardTest, ::testing::ValuesIn(Scenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// 5,000 photos named Birthday-001 ... Birthday-5000, renamed in their own folder in the
+// order a folder is listed (Birthday-100, Birthday-1000, ..., Birthday-101, ...), so that
+// nearly every new name is another listed photo; the run is killed at its 2,500th rename.
+class ManyPhotosKilledTest : public Form1Fixture
+{
+protected:
+    static constexpr int Photos = 5000;
+
+    std::string photo(int number) const { return "photo number " + std::to_string(number); }
+    std::string name(int number) const
+    {
+        std::string digits = std::to_string(number);
+        return "Birthday-" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits + ".JPG";
+    }
+
+    TestDisk m_disk{Disk::Ext4};
+};
+
+TEST_F(ManyPhotosKilledTest, EveryPhotoIsFoundAfterTheKillAndTheNextStartFinishesTheRun)
+{
+    const std::string album = m_disk.root() + "/Album";
+    fs::create_directory(album);
+    std::vector<std::string> names;
+    std::map<std::string, std::string> contents;
+    for (int number = 1; number <= Photos; ++number) {
+        names.push_back(name(number));
+        contents[name(number)] = photo(number);
+        std::ofstream(album + "/" + name(number), std::ios::binary) << photo(number);
+    }
+    std::sort(names.begin(), names.end(), ListingOrderLess);
+    const std::string list = m_disk.root() + "/list";
+    {
+        std::ofstream file(list);
+        for (const std::string& listed : names)
+            file << album << "/" << listed << "\n";
+    }
+
+    const ChildEnd end = RunChild({TARVOS_RENAME_CHILD, album, "Birthday", "-000", "move:2500", list});
+    ASSERT_TRUE(end.killed) << end.output;
+    std::set<std::string> visible;
+    std::size_t hidden = 0;
+    for (const auto& entry : fs::directory_iterator(album)) {
+        if (entry.path().filename().string().starts_with('.'))
+            ++hidden;
+        else
+            visible.insert(ReadFile(entry.path()));
+    }
+    for (int number = 1; number <= Photos; ++number)
+        EXPECT_TRUE(visible.contains(photo(number))) << photo(number) << " is nowhere to be found";
+    EXPECT_EQ(hidden, 0u);
+
+    m_settings->write(SettingsKey::Text3, PathToText(album));
+    start();
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(album)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, static_cast<std::size_t>(Photos));
+    for (int position = 1; position <= Photos; ++position)
+        ASSERT_EQ(ReadFile(album + "/" + name(position)), contents[names[static_cast<std::size_t>(position - 1)]])
+            << "new name " << name(position);
+}
+
+} // namespace

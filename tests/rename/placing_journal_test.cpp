@@ -1,0 +1,145 @@
+#include "platform/posix_file_system.h"
+#include "rename/placing_journal.h"
+#include "support/temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class PlacingJournalTest : public ::testing::Test
+{
+protected:
+    std::string content(const std::string& relative) const
+    {
+        std::ifstream file(m_tree.path(relative), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    Names names() const
+    {
+        Names found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_tree.root()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    Fingerprint fingerprint(const std::string& relative) const { return m_fileSystem.entry(m_tree.path(relative))->fingerprint; }
+
+    PlacingStep place(const std::string& waiting, const std::string& target, const std::string& keeper) const
+    {
+        return {PlacingStep::Action::Place, m_tree.path(waiting), m_tree.path(target), fingerprint(target),
+                m_tree.path(keeper)};
+    }
+
+    TempTree m_tree;
+    PosixFileSystem m_fileSystem;
+};
+
+// A step is carried out only on the files it was planned on: a photo that changed or
+// went meanwhile is never replaced on the strength of a copy that no longer holds it.
+struct StepCase
+{
+    const char* name;
+    // Done between planning and carrying out.
+    std::function<void(const TempTree&)> meanwhile;
+    bool carriedOut;
+    Names after;
+};
+
+void PrintTo(const StepCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CarryOutTest : public PlacingJournalTest, public ::testing::WithParamInterface<StepCase>
+{
+};
+
+TEST_P(CarryOutTest, PlacesTheWaitingCopyOnlyOnWhatItWasPlannedOn)
+{
+    m_tree.createFile("Birthday-001 (Tarvos, waiting).JPG", "photo two");
+    m_tree.createFile("Birthday-001.JPG", "photo one");
+    m_tree.createFile("Birthday-002 (Tarvos, waiting).JPG", "photo one");
+    const PlacingStep step =
+        place("Birthday-001 (Tarvos, waiting).JPG", "Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG");
+    GetParam().meanwhile(m_tree);
+    EXPECT_EQ(CarryOut(step, m_fileSystem), GetParam().carriedOut);
+    EXPECT_EQ(names(), GetParam().after);
+}
+
+const StepCase StepCases[] = {
+    {"as_planned", [](const TempTree&) {}, true, {"Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
+    {"new_name_now_holds_another_photo",
+     [](const TempTree& tree) { tree.createFile("Birthday-001.JPG", "a photo put there since"); }, false,
+     {"Birthday-001 (Tarvos, waiting).JPG", "Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
+    {"the_other_copy_of_what_goes_is_gone",
+     [](const TempTree& tree) { std::filesystem::remove(tree.path("Birthday-002 (Tarvos, waiting).JPG")); }, false,
+     {"Birthday-001 (Tarvos, waiting).JPG", "Birthday-001.JPG"}},
+    {"new_name_free_since", [](const TempTree& tree) { std::filesystem::remove(tree.path("Birthday-001.JPG")); },
+     true, {"Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
+    {"done_before", [](const TempTree& tree) { std::filesystem::remove(tree.path("Birthday-001 (Tarvos, waiting).JPG")); },
+     true, {"Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, CarryOutTest, ::testing::ValuesIn(StepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlacingJournalTest, APlanWrittenBeforeAKillIsFinishedFromTheJournalWhateverTheNames)
+{
+    const std::string odd = "tab\there, line\nend and 100%";
+    m_tree.createFile(odd + ".JPG", "photo one");
+    m_tree.createFile("b.JPG", "photo two");
+    m_tree.createFile(odd + " (Tarvos, waiting).JPG", "photo two");
+    m_tree.createFile("b (Tarvos, waiting).JPG", "photo one");
+    {
+        PlacingJournal journal(m_fileSystem);
+        journal.noteWaiting(m_tree.path(odd + " (Tarvos, waiting).JPG"), m_tree.path(odd + ".JPG"), m_tree.path("b.JPG"));
+        journal.noteWaiting(m_tree.path("b (Tarvos, waiting).JPG"), m_tree.path("b.JPG"), m_tree.path(odd + ".JPG"));
+        journal.writePlan({place(odd + " (Tarvos, waiting).JPG", odd + ".JPG", "b (Tarvos, waiting).JPG"),
+                           place("b (Tarvos, waiting).JPG", "b.JPG", odd + ".JPG")});
+        // Killed here: the journal object is dropped without being closed.
+    }
+    EXPECT_EQ(names().size(), 5u);
+
+    RecoverInterruptedRun(m_tree.root(), m_fileSystem);
+
+    EXPECT_EQ(names(), Names({"b.JPG", odd + ".JPG"}));
+    EXPECT_EQ(content(odd + ".JPG"), "photo two");
+    EXPECT_EQ(content("b.JPG"), "photo one");
+}
+
+TEST_F(PlacingJournalTest, CopiesOfARunKilledBeforeItsPlanAreTakenBackWhereTheirPhotoIsStillAtItsSource)
+{
+    m_tree.createFile("a.JPG", "photo a");
+    m_tree.createFile("b.JPG", "photo b, changed since");
+    m_tree.createFile("x (Tarvos, waiting).JPG", "photo a");
+    m_tree.createFile("y (Tarvos, waiting).JPG", "photo b");
+    {
+        PlacingJournal journal(m_fileSystem);
+        journal.noteWaiting(m_tree.path("x (Tarvos, waiting).JPG"), m_tree.path("x.JPG"), m_tree.path("a.JPG"));
+        journal.noteWaiting(m_tree.path("y (Tarvos, waiting).JPG"), m_tree.path("y.JPG"), m_tree.path("b.JPG"));
+    }
+
+    RecoverInterruptedRun(m_tree.root(), m_fileSystem);
+
+    EXPECT_EQ(names(), Names({"a.JPG", "b.JPG", "y (Tarvos, waiting).JPG"}));
+}
+
+TEST(WaitingNameTest, SaysWhatTheCopyWaitsForBeforeItsExtension)
+{
+    EXPECT_EQ(WaitingName("/Album/Birthday-001.JPG", 1), "/Album/Birthday-001 (Tarvos, waiting).JPG");
+    EXPECT_EQ(WaitingName("/Album/Birthday-001.JPG", 2), "/Album/Birthday-001 (Tarvos, waiting 2).JPG");
+    EXPECT_EQ(WaitingName("/Album/scan", 1), "/Album/scan (Tarvos, waiting)");
+    EXPECT_EQ(WaitingName("/Album/.hidden", 1), "/Album/.hidden (Tarvos, waiting)");
+}
+
+} // namespace

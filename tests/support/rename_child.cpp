@@ -1,0 +1,83 @@
+// A rename run in a process of its own, for tests that kill it at a chosen moment:
+//   tarvos_rename_child DESTINATION PREFIX COUNT-FORMAT WHEN LIST-FILE
+// WHEN is "copy:N", "pause:N", "move:N" or "never"; LIST-FILE holds one source path a
+// line. The end message goes to standard output.
+
+#include "platform/error_reporter.h"
+#include "platform/error_trap.h"
+#include "platform/event_pump.h"
+#include "rename/rename_run.h"
+#include "rename/rename_run_view.h"
+#include "support/killing_file_system.h"
+
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ChildView : public RenameRunView
+{
+public:
+    ChildView(std::vector<std::string> items, std::string prefix, std::string countFormat, std::string destination)
+        : m_items(std::move(items))
+        , m_prefix(std::move(prefix))
+        , m_countFormat(std::move(countFormat))
+        , m_destination(std::move(destination))
+    {
+    }
+
+    int itemCount() const override { return static_cast<int>(m_items.size()); }
+    std::string itemText(int position) const override { return m_items.at(static_cast<std::size_t>(position - 1)); }
+    std::string prefix() const override { return m_prefix; }
+    std::string countFormat() const override { return m_countFormat; }
+    std::string destination() const override { return m_destination; }
+    bool stopRequested() const override { return false; }
+    void setBarText(const std::string&) override {}
+    void setBarPosition(double) override {}
+    void setMousePointer(int) override {}
+    void showMessage(const std::string& text) override { std::cout << text << std::endl; }
+
+private:
+    std::vector<std::string> m_items;
+    std::string m_prefix;
+    std::string m_countFormat;
+    std::string m_destination;
+};
+
+class NoEvents : public EventPump
+{
+public:
+    void processPendingEvents() override {}
+};
+
+class StandardErrorReporter : public ErrorReporter
+{
+public:
+    void reportError(const std::string& description, const std::string& location, int step) override
+    {
+        std::cerr << description << " " << location << "at line " << step << std::endl;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) {
+        std::cerr << "usage: tarvos_rename_child DESTINATION PREFIX COUNT-FORMAT WHEN LIST-FILE\n";
+        return 2;
+    }
+    std::vector<std::string> items;
+    std::ifstream list(argv[5]);
+    for (std::string line; std::getline(list, line);)
+        items.push_back(line);
+    ChildView view(items, argv[2], argv[3], argv[1]);
+    const KillingFileSystem fileSystem(argv[4]);
+    NoEvents events;
+    StandardErrorReporter reporter;
+    ErrorTrap trap(reporter, "Tarvos2021/08/31", "Form1", "PushButton2_Click");
+    RenameRun(fileSystem, events, view).run(trap);
+    return 0;
+}
