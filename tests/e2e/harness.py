@@ -254,16 +254,24 @@ class Session:
     def type_text(self, text):
         self.xdotool("type", "--delay", 40, "--", text)
 
+    def pointer(self):
+        shown = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env(), capture_output=True,
+                               text=True, check=True).stdout
+        values = dict(line.split("=", 1) for line in shown.split())
+        return int(values["X"]), int(values["Y"])
+
+    def move_to(self, x, y):
+        # xdotool's --sync waits for a motion, which never comes when the pointer is there.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
+
     def click_at(self, x, y, button=1, repeat=1):
-        self.xdotool("mousemove", "--sync", x, y)
+        self.move_to(x, y)
         self.xdotool("click", "--repeat", repeat, "--delay", 1, button)
 
     def press_at(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
+        self.move_to(x, y)
         self.xdotool("mousedown", 1)
-
-    def move_to(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
 
     def release(self):
         self.xdotool("mouseup", 1)
