@@ -261,13 +261,13 @@ def second_start_during_run(session):
     names = [f"Trip-{n:02}.jpg" for n in range(2, 14)]
     for name in names:
         write_photo(os.path.join(folder, name), size=20 * 1024 * 1024)
-    photos = {sha256(os.path.join(folder, name)) for name in names}
+    photo = {os.path.join(folder, name): sha256(os.path.join(folder, name)) for name in names}
 
     tarvos = session.start_tarvos()
     tarvos.type_into("Filename Prefix", "Trip")
     tarvos.type_into("Count Format", "-00")
     tarvos.type_into("Save Results To This Folder", folder)
-    add_by_dialog(tarvos, folder, names)
+    listed = add_by_dialog(tarvos, folder, names)
 
     # Two clicks in quick succession: the second arrives while the first run works.
     session.click_at(*tarvos.centre(tarvos.control("Start Renaming Images", "push button")), repeat=2)
@@ -279,9 +279,13 @@ def second_start_during_run(session):
             break
         confirm_done(tarvos)
 
-    left = {sha256(os.path.join(folder, name)) for name in files_in(folder)}
-    lost = len(photos - left)
-    assert lost == 0, f"{lost} of the 12 photos are lost"
+    held = {name: sha256(os.path.join(folder, name)) for name in files_in(folder)}
+    lost = set(photo.values()) - set(held.values())
+    assert not lost, f"{len(lost)} of the 12 photos are lost"
+    # One run's work, no more: each photo under its number, the last name untouched.
+    expected = {f"Trip-{n:02}.jpg": photo[path] for n, path in enumerate(listed, start=1)}
+    expected["Trip-13.jpg"] = photo[os.path.join(folder, "Trip-13.jpg")]
+    assert held == expected, "the folder does not hold the photos under their new names"
 
 
 def keystrokes_survive_kill(session):
@@ -304,6 +308,15 @@ def keystrokes_survive_kill(session):
     assert tarvos.box_text("Save Results To This Folder") == destination[:-1]
 
 
+def tab_to(session, tarvos, name):
+    """Presses Tab until the control of that name has the focus."""
+    for _ in TAB_ORDER:
+        if tarvos.focused().name == name:
+            return
+        tab_to_next(session, tarvos)
+    raise AssertionError(f'Tab never reaches "{name}"')
+
+
 def tab_to_next(session, tarvos):
     """Presses Tab and returns the control that then has the focus."""
     before = tarvos.focused()
@@ -324,8 +337,7 @@ def tab_order_and_keys(session):
 
     for button, tip in (("Filename prefix help", PREFIX_TIP), ("Count format help", COUNT_TIP)):
         for key in ("space", "Return"):
-            while tarvos.focused().name != button:
-                tab_to_next(session, tarvos)
+            tab_to(session, tarvos, button)
             session.key(key)
             tarvos.wait_message(tip)
             session.key("Return")
