@@ -45,7 +45,8 @@ TEST_F(Form1AccessibilityTest, EveryControlHasANameAPersonWouldSay)
 {
     start();
     for (const SpokenControl& control : SpokenControls)
-        EXPECT_EQ(SpokenName(this->control<QWidget>(control.objectName)), control.spoken) << control.objectName;
+        EXPECT_EQ(SpokenName(this->control<QWidget>(control.objectName)).toStdString(), control.spoken)
+            << control.objectName;
 }
 
 TEST_F(Form1AccessibilityTest, TheBarsNameFollowsItsTextThroughARun)
