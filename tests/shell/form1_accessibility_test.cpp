@@ -6,6 +6,9 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // What assistive technology is told a control is called.
@@ -13,6 +16,14 @@ QString SpokenName(QWidget* control)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
     return accessible == nullptr ? QStringLiteral("<none>") : accessible->text(QAccessible::Name);
+}
+
+std::vector<std::string> Texts(const QStringList& texts)
+{
+    std::vector<std::string> converted;
+    for (const QString& text : texts)
+        converted.push_back(text.toStdString());
+    return converted;
 }
 
 struct SpokenControl
@@ -73,9 +84,10 @@ TEST_F(Form1AccessibilityTest, TheBarsNameFollowsItsTextThroughARun)
 
     button("PushButton2")->click();
 
-    EXPECT_EQ(spoken, QStringList({"Processing: IMG_0001.JPG", "Processing: IMG_0002.JPG", "Processing: IMG_0002.JPG"}));
-    EXPECT_EQ(spoken, shown);
-    EXPECT_EQ(SpokenName(bar), "Progress Bar");
+    EXPECT_EQ(Texts(spoken), std::vector<std::string>({"Processing: IMG_0001.JPG", "Processing: IMG_0002.JPG",
+                                                        "Processing: IMG_0002.JPG"}));
+    EXPECT_EQ(Texts(spoken), Texts(shown));
+    EXPECT_EQ(SpokenName(bar).toStdString(), "Progress Bar");
 }
 
 } // namespace
