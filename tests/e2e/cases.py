@@ -255,8 +255,8 @@ def reorder_by_mouse(session):
 
 
 def second_start_during_run(session):
-    # In place: the sources Trip-02 ... Trip-13 become Trip-01 ... Trip-12, each new name
-    # that of the next photo in the list.
+    # In place: the sources Trip-02 ... Trip-13, listed in name order, become Trip-01 ...
+    # Trip-12, each new name that of the photo before it in the list.
     folder = make_folder(session, "Trip")
     names = [f"Trip-{n:02}.jpg" for n in range(2, 14)]
     for name in names:
@@ -267,7 +267,9 @@ def second_start_during_run(session):
     tarvos.type_into("Filename Prefix", "Trip")
     tarvos.type_into("Count Format", "-00")
     tarvos.type_into("Save Results To This Folder", folder)
-    listed = add_by_dialog(tarvos, folder, names)
+    add_folder(tarvos, folder, "jpg")
+    listed = wait_for(lambda: tarvos.list_items() == [os.path.join(folder, name) for name in names]
+                      and tarvos.list_items(), "the twelve photos in the list", seen=tarvos.list_items)
 
     # Two clicks in quick succession: the second arrives while the first run works.
     session.click_at(*tarvos.centre(tarvos.control("Start Renaming Images", "push button")), repeat=2)

@@ -530,15 +530,24 @@ class Tarvos:
                         problems.append(f"{label(first)} overlaps {label(second)}")
         return problems
 
-    def choose_in_file_dialog(self, title, typed):
-        """Types into the file-name box of Qt's own file dialog and presses Enter."""
+    def choose_in_file_dialog(self, title, typed, tries=3):
+        """Types into the file-name box of Qt's own file dialog and presses Enter. The
+        box completes names in a pop-up while it is typed into; where a key went astray
+        the box is typed into again, as a person would."""
         dialog = self.wait_dialog(lambda d: d.name == title, f'the dialog "{title}"')
-        box = self.control("File name:", "text", dialog)
-        self.click(box)
-        wait_for(lambda: self.has_state(box, "focused"), "the file-name box to take the focus")
-        self.session.key("ctrl+a")
-        self.session.type_text(typed)
-        wait_for(lambda: self.text_of(box) == typed, "the typed file names")
+        for attempt in range(1, tries + 1):
+            box = self.control("File name:", "text", dialog)
+            self.click(box)
+            wait_for(lambda: self.has_state(box, "focused"), "the file-name box to take the focus")
+            self.session.key("ctrl+a")
+            self.session.type_text(typed)
+            try:
+                wait_for(lambda: self.text_of(self.control("File name:", "text", dialog)) == typed,
+                         "the typed file names", timeout=TIMEOUT / tries)
+                break
+            except AssertionError:
+                if attempt == tries:
+                    raise
         self.session.key("Return")
         return dialog
 
