@@ -25,6 +25,7 @@ def take(session):
     stage = os.path.join(session.root, "stage")
     install(shutil.which("cmake"), os.path.join(REPOSITORY, "build"), HOME + "/.local", session.root, destdir=stage)
     homes = os.path.join(stage, "home")
+    os.makedirs(os.path.join(homes, "anna", "Desktop"))
     command = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
                'mount --bind "$1" /home && exec "$2"', "sh", homes, HOME + "/.local/bin/tarvos"]
     tarvos = session.start_tarvos(command=command, HOME=HOME, XDG_CONFIG_HOME=HOME + "/.config")
