@@ -23,6 +23,10 @@ SKIP = 77  # the suite's "skipped" exit code, as CTest is told
 TIMEOUT = 60.0
 NEEDED_TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwd", "dbus-run-session")
 SCREEN = "1600x1200x24"
+# What would give the programs another platform, look, dialogs or scale than the cases expect.
+INHERITED_NOT = ("QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
+                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+                 "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "WAYLAND_DISPLAY", "XAUTHORITY")
 
 
 class Skip(Exception):
@@ -206,7 +210,11 @@ class Session:
             "the window manager")
 
     def env(self, **extra):
-        env = dict(os.environ)
+        """The environment of every program of the session: the session's display, home
+        and settings folder, Qt's own look and dialogs at scale 1 unless extra says
+        otherwise, whatever the calling environment held."""
+        env = {key: value for key, value in os.environ.items() if key not in INHERITED_NOT}
+        env.update(QT_QPA_PLATFORM="xcb")
         env.update(DISPLAY=self.display, HOME=self.home, XDG_CONFIG_HOME=self.config,
                    XDG_RUNTIME_DIR=self.runtime, PATH=self.tools + os.pathsep + env.get("PATH", ""),
                    BROWSER="true", LANG="C.UTF-8")
