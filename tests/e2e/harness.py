@@ -361,9 +361,6 @@ class Tarvos:
         """Every window of the program other than the main window."""
         return [w for w in self.top_levels() if w is not None and not self.same(w, self.window)]
 
-    def role(self, acc):
-        return acc.getRoleName()
-
     def has_state(self, acc, state_name):
         states = acc.getState().getStates()
         return any(self.pyatspi.stateToString(s) == state_name for s in states)
