@@ -177,7 +177,18 @@ class Session:
         self._start_window_manager()
         os.environ["DISPLAY"] = self.display
         os.environ["XDG_RUNTIME_DIR"] = self.runtime
+        self._tell_bus_activation()
         return self
+
+    # The session bus starts the accessibility bus when it is first asked for: it must
+    # run on this display and keep its socket in this session's runtime folder, or two
+    # sessions at once would share one.
+    def _tell_bus_activation(self):
+        from gi.repository import Gio, GLib
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        names = GLib.Variant("(a{ss})", ({"DISPLAY": self.display, "XDG_RUNTIME_DIR": self.runtime},))
+        bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "UpdateActivationEnvironment", names, None, Gio.DBusCallFlags.NONE, -1, None)
 
     def __exit__(self, *exc):
         for process in reversed(self._processes):
