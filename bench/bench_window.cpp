@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QSettings>
 
-#include <sys/resource.h>
+#include <algorithm>
+#include <fstream>
+#include <string>
 
 void UseOffscreenPlatform()
 {
@@ -25,7 +27,29 @@ BenchWindow::BenchWindow()
 
 double PeakMegabytes()
 {
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+EventGapMeter::EventGapMeter()
+{
+    m_clock.start();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+}
+
+void EventGapMeter::customEvent(QEvent*)
+{
+    const qint64 now = m_clock.nsecsElapsed();
+    m_longest = std::max(m_longest, now - m_last);
+    m_last = now;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
 }

@@ -4,6 +4,9 @@
 #include "shell/form1.h"
 #include "shell/settings_store.h"
 
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -53,5 +56,23 @@ private:
     std::unique_ptr<Form1> m_form;
 };
 
-// The most memory the process has held so far, in megabytes.
+// The most memory the process has held since the last reset, in megabytes.
 double PeakMegabytes();
+void ResetPeakMemory();
+
+// The longest time the window's event loop did not turn while the meter was on: it posts
+// itself an event, notes when the loop delivers it, and posts the next one.
+class EventGapMeter : public QObject
+{
+public:
+    EventGapMeter();
+    double longestGapMilliseconds() const { return m_longest / 1e6; }
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};

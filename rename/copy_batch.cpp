@@ -37,7 +37,18 @@ CopyBatch::CopyBatch(const FileSystem& fileSystem, EventPump& pump, int itemCoun
     , m_listedSource(std::move(listedSource))
     , m_journal(fileSystem)
 {
+    m_items.reserve(static_cast<std::size_t>(std::max(itemCount, 0)));
+    m_outcomes.reserve(static_cast<std::size_t>(std::max(itemCount, 0)));
 }
+
+namespace {
+
+std::size_t NameKey(const std::string& path)
+{
+    return std::hash<std::string>()(UpperCaseName(FileNamePart(path)));
+}
+
+} // namespace
 
 std::size_t CopyBatch::addItem(const std::string& source)
 {
@@ -62,16 +73,21 @@ void CopyBatch::CopyIfPossible(const std::string& source, const std::string& tar
     Folder& folder = folderOf(m_items[index].target);
     if (!folder.exists)
         return notCopied(index, "the destination folder does not exist");
-    const std::string name = UpperCaseName(FileNamePart(m_items[index].target));
+    const std::size_t name = NameKey(m_items[index].target);
     if (!folder.names.contains(name)) {
         folder.names.insert(name);
         if (!m_workers)
             m_workers = std::make_unique<CopyWorkers>(m_fileSystem);
-        m_workers->add(index, from, m_items[index].target, pause());
+        std::vector<std::size_t> takenMeanwhile;
+        takeIn(m_workers->add(index, from, m_items[index].target, pause()), takenMeanwhile);
+        if (takenMeanwhile.empty())
+            return;
+        waitForCopies();
+        for (const std::size_t taken : takenMeanwhile)
+            decide(taken, m_outcomes[taken].source);
         return;
     }
     waitForCopies();
-    m_items[index].photo = m_fileSystem.identity(from);
     decide(index, from);
 }
 
@@ -84,11 +100,11 @@ CopyBatch::Folder& CopyBatch::folderOf(const std::string& target)
         found->second.exists = true;
         try {
             for (const std::string& name : m_fileSystem.entryNames(path))
-                found->second.names.insert(UpperCaseName(name));
+                found->second.names.insert(NameKey(name));
         } catch (const PlatformError&) {
             // A folder that cannot be listed may still take copies; each name is then
             // looked at on its own.
-            found->second.names.insert(UpperCaseName(FileNamePart(target)));
+            found->second.names.insert(NameKey(target));
         }
     }
     return found->second;
@@ -96,23 +112,28 @@ CopyBatch::Folder& CopyBatch::folderOf(const std::string& target)
 
 void CopyBatch::noteName(const std::string& path)
 {
-    folderOf(path).names.insert(UpperCaseName(FileNamePart(path)));
+    folderOf(path).names.insert(NameKey(path));
 }
 
+// A name that the listing showed free but that was taken when the copy came to it is
+// decided as any taken name, once every copy under way is done.
 void CopyBatch::waitForCopies()
 {
     if (!m_workers)
         return;
     std::vector<std::size_t> takenMeanwhile;
-    for (const CopyWorkers::Result& result : m_workers->finishAll(pause())) {
+    takeIn(m_workers->finishAll(pause()), takenMeanwhile);
+    for (const std::size_t index : takenMeanwhile)
+        decide(index, m_outcomes[index].source);
+}
+
+void CopyBatch::takeIn(const std::vector<CopyWorkers::Result>& results, std::vector<std::size_t>& takenMeanwhile)
+{
+    for (const CopyWorkers::Result& result : results) {
         if (result.copy || result.failure)
             takeIn(result);
         else
             takenMeanwhile.push_back(result.item);
-    }
-    for (const std::size_t index : takenMeanwhile) {
-        m_items[index].photo = m_fileSystem.identity(m_outcomes[index].source);
-        decide(index, m_outcomes[index].source);
     }
 }
 
@@ -152,6 +173,7 @@ void CopyBatch::notePhotosOfCopies()
 void CopyBatch::decide(std::size_t index, const std::string& source)
 {
     Item& item = m_items[index];
+    item.photo = m_fileSystem.identity(source);
     std::optional<Entry> taken;
     try {
         taken = m_fileSystem.entry(item.target);
@@ -168,10 +190,10 @@ void CopyBatch::decide(std::size_t index, const std::string& source)
     }
     if (taken->readOnly)
         return notCopied(index, "a read-only file of that name is in the destination");
-    if (const auto owner = m_copyOwners.find(taken->identity); owner != m_copyOwners.end()) {
-        if (!m_items[owner->second].waiting.empty())
+    if (const std::optional<std::size_t> owner = copyOwner(taken->identity)) {
+        if (waits(*owner))
             return notCopied(index, "its new name is taken by a copy waiting for its own name");
-        return copyNow(index, source, owner->second);
+        return copyNow(index, source, *owner);
     }
     if (isListedPhoto(taken->identity))
         return copyToWait(index, source, *taken);
@@ -200,22 +222,24 @@ void CopyBatch::copyNow(std::size_t index, const std::string& source, std::optio
 void CopyBatch::copyToWait(std::size_t index, const std::string& source, const Entry& listedPhoto)
 {
     Item& item = m_items[index];
-    item.heldAtTarget = listedPhoto.identity;
-    item.targetFingerprint = listedPhoto.fingerprint;
+    auto waiting = std::make_unique<WaitingCopy>();
+    waiting->heldAtTarget = listedPhoto.identity;
+    waiting->targetFingerprint = listedPhoto.fingerprint;
     try {
-        for (int number = 1; item.waiting.empty(); ++number) {
-            const std::string waiting = WaitingName(item.target, number);
-            m_journal.noteWaiting(waiting, item.target, source);
-            if (const std::optional<FileIdentity> copy = m_fileSystem.copyFile(source, waiting, false, pause())) {
+        for (int number = 1; waiting->path.empty(); ++number) {
+            const std::string name = WaitingName(item.target, number);
+            m_journal.noteWaiting(name, item.target, source);
+            if (const std::optional<FileIdentity> copy = m_fileSystem.copyFile(source, name, false, pause())) {
                 item.copy = *copy;
-                item.waiting = waiting;
+                waiting->path = name;
             }
-            noteName(waiting);
+            noteName(name);
         }
-        item.fingerprint = m_fileSystem.entry(item.waiting).value_or(Entry{}).fingerprint;
+        waiting->fingerprint = m_fileSystem.entry(waiting->path).value_or(Entry{}).fingerprint;
     } catch (const PlatformError& error) {
         return notCopied(index, reasonFor(error, source));
     }
+    item.waiting = std::move(waiting);
     m_outcomes[index].state = ItemOutcome::State::Copied;
     setHolds(index, true);
     m_waiting.push_back(index);
@@ -225,9 +249,9 @@ void CopyBatch::copyToWait(std::size_t index, const std::string& source, const E
 void CopyBatch::setHolds(std::size_t index, bool holds)
 {
     const Item& item = m_items[index];
-    if (holds)
+    if (m_ownersGathered && holds)
         m_copyOwners[item.copy] = index;
-    else
+    else if (m_ownersGathered)
         m_copyOwners.erase(item.copy);
     if (!item.photo)
         return;
@@ -243,6 +267,25 @@ void CopyBatch::notCopied(std::size_t index, std::string reason)
 {
     m_outcomes[index].state = ItemOutcome::State::NotCopied;
     m_outcomes[index].reason = std::move(reason);
+}
+
+std::optional<std::size_t> CopyBatch::copyOwner(const FileIdentity& file)
+{
+    if (!m_ownersGathered) {
+        m_ownersGathered = true;
+        for (std::size_t index = 0; index < m_items.size(); ++index) {
+            const ItemOutcome::State state = m_outcomes[index].state;
+            if (state == ItemOutcome::State::Copied)
+                m_copyOwners[m_items[index].copy] = index;
+        }
+    }
+    const auto owner = m_copyOwners.find(file);
+    return owner == m_copyOwners.end() ? std::nullopt : std::optional(owner->second);
+}
+
+bool CopyBatch::waits(std::size_t index) const
+{
+    return m_items[index].waiting && !m_items[index].waiting->placed;
 }
 
 bool CopyBatch::isListedPhoto(const FileIdentity& file)
@@ -296,13 +339,14 @@ CopyBatch::Plan CopyBatch::planPlacing() const
         for (const std::size_t index : m_waiting) {
             if (plan.takenBack.contains(index))
                 continue;
-            const Item& item = m_items[index];
+            const WaitingCopy& item = *m_items[index].waiting;
             const auto placed = placedAt.find(item.heldAtTarget);
             const FileIdentity replaced = placed == placedAt.end() ? item.heldAtTarget : *m_items[placed->second].photo;
             if (holdersOf(replaced) < 2) {
+                const std::string& target = m_items[index].target;
                 plan.takenBack[index] = placed == placedAt.end()
-                    ? "its new name " + item.target + " is a listed photo that has no other copy"
-                    : "its new name " + item.target + " holds the only copy of " + m_outcomes[placed->second].source;
+                    ? "its new name " + target + " is a listed photo that has no other copy"
+                    : "its new name " + target + " holds the only copy of " + m_outcomes[placed->second].source;
                 refused = true;
                 break;
             }
@@ -316,7 +360,7 @@ CopyBatch::Plan CopyBatch::planPlacing() const
 
 std::string CopyBatch::pathOf(std::size_t index) const
 {
-    return m_items[index].waiting.empty() ? m_items[index].target : m_items[index].waiting;
+    return waits(index) ? m_items[index].waiting->path : m_items[index].target;
 }
 
 void CopyBatch::carryOut(const Plan& plan)
@@ -330,7 +374,7 @@ void CopyBatch::carryOut(const Plan& plan)
             continue;
         notCopied(index, plan.takenBack.at(index));
         setHolds(index, false);
-        steps.push_back({PlacingStep::Action::Discard, m_items[index].waiting, {}, {}, m_outcomes[index].source});
+        steps.push_back({PlacingStep::Action::Discard, m_items[index].waiting->path, {}, {}, m_outcomes[index].source});
         stepItems.push_back(index);
         stepReplaces.push_back(std::nullopt);
     }
@@ -339,13 +383,14 @@ void CopyBatch::carryOut(const Plan& plan)
         if (plan.takenBack.contains(index))
             continue;
         Item& item = m_items[index];
-        PlacingStep step{PlacingStep::Action::Place, item.waiting, item.target, item.targetFingerprint, {}};
+        WaitingCopy& waiting = *item.waiting;
+        PlacingStep step{PlacingStep::Action::Place, waiting.path, item.target, waiting.targetFingerprint, {}};
         std::optional<std::size_t> replacing;
-        FileIdentity photo = item.heldAtTarget;
-        if (const auto placed = placedAt.find(item.heldAtTarget); placed != placedAt.end()) {
+        FileIdentity photo = waiting.heldAtTarget;
+        if (const auto placed = placedAt.find(waiting.heldAtTarget); placed != placedAt.end()) {
             replacing = placed->second;
             photo = *m_items[*replacing].photo;
-            step.replaced = m_items[*replacing].fingerprint;
+            step.replaced = m_items[*replacing].waiting->fingerprint;
             m_outcomes[*replacing].state = ItemOutcome::State::Replaced;
             m_outcomes[*replacing].replacedBy = index;
             setHolds(*replacing, false);
@@ -360,8 +405,8 @@ void CopyBatch::carryOut(const Plan& plan)
         steps.push_back(step);
         stepItems.push_back(index);
         stepReplaces.push_back(replacing);
-        placedAt[item.heldAtTarget] = index;
-        item.waiting.clear();
+        placedAt[waiting.heldAtTarget] = index;
+        waiting.placed = true;
     }
     m_journal.writePlan(steps);
     for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -44,18 +44,25 @@ public:
     const std::vector<ItemOutcome>& outcomes() const { return m_outcomes; }
 
 private:
+    // A copy that waits beside its new name, which a listed photo holds.
+    struct WaitingCopy
+    {
+        std::string path;
+        Fingerprint fingerprint;
+        // The listed photo at the new name, and that file's fingerprint.
+        FileIdentity heldAtTarget;
+        Fingerprint targetFingerprint;
+        // It has taken its name in the placing, as planned.
+        bool placed = false;
+    };
+
     struct Item
     {
         std::optional<FileIdentity> photo;
-        std::string target;
-        // Where its copy waits for its name while it does.
-        std::string waiting;
         // The file that holds its copy.
         FileIdentity copy;
-        Fingerprint fingerprint;
-        // While it waits: the listed photo its new name held, and that file's fingerprint.
-        FileIdentity heldAtTarget;
-        Fingerprint targetFingerprint;
+        std::string target;
+        std::unique_ptr<WaitingCopy> waiting;
     };
 
     // What the run knows of a listed photo that some item copies.
@@ -72,18 +79,22 @@ private:
 
     // A destination folder as the run found it: whether it exists, and the names it
     // held or that the run gave, in upper case so that a name in another letter case
-    // counts as taken too.
+    // counts as taken too. Names are kept as hashes: two that meet only make a free
+    // name be looked at closely.
     struct Folder
     {
         bool exists = false;
-        std::unordered_set<std::string> names;
+        std::unordered_set<std::size_t> names;
     };
 
     std::size_t addItem(const std::string& source);
     Folder& folderOf(const std::string& target);
     void noteName(const std::string& path);
     void waitForCopies();
+    void takeIn(const std::vector<CopyWorkers::Result>& results, std::vector<std::size_t>& takenMeanwhile);
     void takeIn(const CopyWorkers::Result& result);
+    std::optional<std::size_t> copyOwner(const FileIdentity& file);
+    bool waits(std::size_t index) const;
     void notePhotosOfCopies();
     void decide(std::size_t index, const std::string& source);
     void copyNow(std::size_t index, const std::string& source, std::optional<std::size_t> replacing);
@@ -107,8 +118,10 @@ private:
     std::vector<Item> m_items;
     std::vector<ItemOutcome> m_outcomes;
     std::unordered_map<FileIdentity, Photo> m_photos;
-    // The copies this run made, by the file that holds each, with the item it belongs to.
+    // The copies this run made, by the file that holds each, with the item it belongs
+    // to; gathered only once some new name is found taken.
     std::unordered_map<FileIdentity, std::size_t> m_copyOwners;
+    bool m_ownersGathered = false;
     std::optional<std::unordered_set<FileIdentity>> m_listedPhotos;
     std::vector<std::size_t> m_waiting;
     std::unordered_map<std::string, Folder> m_folders;

@@ -30,15 +30,17 @@ CopyWorkers::~CopyWorkers()
         thread.join();
 }
 
-void CopyWorkers::add(std::size_t item, std::string source, std::string target,
-                      const std::function<void()>& betweenParts)
+std::vector<CopyWorkers::Result> CopyWorkers::add(std::size_t item, std::string source, std::string target,
+                                                  const std::function<void()>& betweenParts)
 {
     std::unique_lock lock(m_mutex);
     waitUntil(lock, [this] { return m_underWay < MostUnderWay; }, betweenParts);
     m_jobs.push_back({item, std::move(source), std::move(target)});
     ++m_underWay;
+    std::vector<Result> finished = std::exchange(m_results, {});
     lock.unlock();
     m_jobsWaiting.notify_one();
+    return finished;
 }
 
 std::vector<CopyWorkers::Result> CopyWorkers::finishAll(const std::function<void()>& betweenParts)

@@ -32,10 +32,11 @@ public:
     CopyWorkers(const CopyWorkers&) = delete;
     CopyWorkers& operator=(const CopyWorkers&) = delete;
 
-    // Queues a copy of source to the free name target. While too many are under way it
-    // waits, and runs betweenParts once for each part of a long copy finished meanwhile,
-    // as a copy on the window thread would.
-    void add(std::size_t item, std::string source, std::string target, const std::function<void()>& betweenParts);
+    // Queues a copy of source to the free name target, and gives the results finished
+    // so far. While too many are under way it waits, and runs betweenParts once for each
+    // part of a long copy finished meanwhile, as a copy on the window thread would.
+    std::vector<Result> add(std::size_t item, std::string source, std::string target,
+                            const std::function<void()>& betweenParts);
     // Waits for every queued copy in the same way, and gives every result not yet given.
     std::vector<Result> finishAll(const std::function<void()>& betweenParts);
 

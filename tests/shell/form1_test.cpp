@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -74,6 +75,24 @@ TEST_F(Form1Test, EveryKeystrokeIsStoredAtOnceAndSurvivesARestart)
     EXPECT_EQ(box("Text1")->text(), "Party");
     EXPECT_EQ(box("Text2")->text(), "-00");
     EXPECT_EQ(box("Text3")->text(), "/srv/out");
+}
+
+TEST_F(Form1Test, AStartThatChangesNothingLeavesTheSettingsFileAlone)
+{
+    start();
+    box("Text1")->setText("Party");
+    // The store drops comments when it writes the file, so one added by hand shows
+    // whether the file was written again.
+    {
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("; untouched\n");
+    }
+    restart();
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("; untouched"));
+    EXPECT_EQ(box("Text1")->text(), "Party");
 }
 
 TEST_F(Form1Test, TheDesktopFolderIsComputedButTheSavedDestinationWins)
