@@ -12,6 +12,12 @@ packages=(
     dosfstools fusefat               # FAT card images for the copy tests (the kernel driver is missing)
     exfatprogs exfat-fuse            # exFAT card images, likewise
     btrfs-progs                      # a file system that clones, for the copy tests
+    openbox                          # end-to-end tests: a window manager, so focus returns after a dialog
+    xdotool                          # end-to-end tests: real key presses, typing, clicks and drags
+    x11-utils x11-apps               # end-to-end tests: xprop (window manager ready), xwd (screenshots)
+    dbus-daemon                      # end-to-end tests: a private session bus (dbus-run-session)
+    at-spi2-core python3-pyatspi     # end-to-end tests: the accessibility bus and its Python reader
+    desktop-file-utils               # install test: desktop-file-validate checks the desktop entry
 )
 
 missing=()

@@ -71,13 +71,14 @@ void Form1Controls::build(QWidget* form)
     ListView1 = Place(new FileListView(items, form), "ListView1", 120, 120, 7800, 1815);
     ListView1->viewport()->setMouseTracking(true);
     ListView1->setToolTip(ListTip);
+    ListView1->setAccessibleName(QStringLiteral("Image File(s)"));
 
     ProgressBar1 = Place(new PlainTextProgressBar(form), "ProgressBar1", 120, 6465, 7800, 405);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(true);
-    ProgressBar1->setFormat(QStringLiteral("Progress Bar"));
     ProgressBar1->setAlignment(Qt::AlignCenter);
+    setBarText(QStringLiteral("Progress Bar"));
 
     Frame1 = Place(new QGroupBox(QStringLiteral("Filename Options"), form), "Frame1", 120, 3030, 7800, 1335);
     WhiteBackground(Frame1);
@@ -110,10 +111,25 @@ void Form1Controls::build(QWidget* form)
     PushButton7 = Button(Frame1, "PushButton7", QStringLiteral("?"), 6960, 300, 600, 345);
     PushButton8 = Button(Frame1, "PushButton8", QStringLiteral("?"), 6960, 800, 600, 345);
 
+    // What a screen reader says for each control whose caption stands apart or says little.
+    Text1->setAccessibleName(QStringLiteral("Filename Prefix"));
+    Text2->setAccessibleName(QStringLiteral("Count Format"));
+    Text3->setAccessibleName(QStringLiteral("Save Results To This Folder"));
+    PushButton6->setAccessibleName(QStringLiteral("Choose folder"));
+    PushButton7->setAccessibleName(QStringLiteral("Filename prefix help"));
+    PushButton8->setAccessibleName(QStringLiteral("Count format help"));
+
     QWidget* tabChain[] = {ListView1, Text1, Text2, PushButton4, PushButton3, PushButton2,
                            PushButton1, PushButton5, Text3, PushButton6, PushButton7, PushButton8};
     for (size_t i = 1; i < std::size(tabChain); ++i)
         QWidget::setTabOrder(tabChain[i - 1], tabChain[i]);
+}
+
+// A screen reader hears the bar's text as its name, as the eye reads it on the bar.
+void Form1Controls::setBarText(const QString& text) const
+{
+    ProgressBar1->setFormat(text);
+    ProgressBar1->setAccessibleName(ProgressBar1->text());
 }
 
 std::array<QPushButton*, 8> Form1Controls::pushButtons() const

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QString;
 class QWidget;
 
 // The main window's controls with their design-time positions, captions and fonts.
@@ -36,6 +37,8 @@ struct Form1Controls
     QPushButton* PushButton8 = nullptr;
 
     void build(QWidget* form);
+    // The bar's text, shown and given to assistive technology alike.
+    void setBarText(const QString& text) const;
     std::array<QPushButton*, 8> pushButtons() const;
 };
 

@@ -54,7 +54,7 @@ bool Form1RunView::stopRequested() const
 
 void Form1RunView::setBarText(const std::string& text)
 {
-    m_controls.ProgressBar1->setFormat(PathToText(text));
+    m_controls.setBarText(PathToText(text));
 }
 
 void Form1RunView::setBarPosition(double percent)

@@ -1,0 +1,28 @@
+# Removes every file that the last install listed in its manifest, then the program's
+# own folders once they are empty. Run by the uninstall target:
+#   cmake -DMANIFEST=build/install_manifest.txt -DPROGRAM_DIR=lib/tarvos -P uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+    message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (install first)")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(folders)
+foreach(path IN LISTS installed)
+    if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+        message(STATUS "Removing: ${path}")
+        file(REMOVE "${path}")
+    endif()
+    get_filename_component(folder "${path}" DIRECTORY)
+    if(folder MATCHES "/${PROGRAM_DIR}(/Samples)?$")
+        list(APPEND folders "${folder}")
+    endif()
+endforeach()
+# Samples/ before the program folder that holds it.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+    file(GLOB left "${folder}/*")
+    if(NOT left)
+        message(STATUS "Removing: ${folder}")
+        file(REMOVE_RECURSE "${folder}")
+    endif()
+endforeach()

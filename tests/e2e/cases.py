@@ -1,0 +1,389 @@
+"""End-to-end cases: Tarvos on a real X display, driven by real X input, judged from
+outside. Run one with: /usr/bin/python3 tests/e2e/cases.py CASE (CTest runs each as its
+own test). The programs are those of build/ unless TARVOS_PROGRAM and TARVOS_DRAG_SOURCE
+name others.
+"""
+
+import os
+import select
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD = os.path.join(os.path.dirname(os.path.dirname(HERE)), "build")
+os.environ.setdefault("TARVOS_PROGRAM", os.path.join(BUILD, "tarvos"))
+os.environ.setdefault("TARVOS_DRAG_SOURCE", os.path.join(BUILD, "tests", "e2e", "tarvos_drag_source"))
+sys.path.insert(0, HERE)
+
+from harness import run, sha256, wait_for, write_photo  # noqa: E402
+
+ADD_FILES_TITLE = "Add File(s) - Hold Ctrl to select multiple files"
+FOLDER_TITLE = "Please select folder:"
+EXTENSION_PROMPT = ("Enter file extension to load:\n\n"
+                    "(* for all files, txt for all txt files, doc for all doc files, etc.)")
+PREFIX_TIP = "This is the first part of the new filename. It can be any text you want."
+COUNT_TIP = ("These 0s represent the number of digits after the prefix words. If you want double digits you can "
+             "use 00, if you want triple digits you can use 000, etc.")
+
+TAB_ORDER = ["Image File(s)", "Filename Prefix", "Count Format", "Add Image File(s)",
+             "Add All Image File(s) In Folder", "Start Renaming Images", "Clear List", "Load Sample/Example Files",
+             "Save Results To This Folder", "Choose folder", "Filename prefix help", "Count format help"]
+
+
+# --- steps a person takes -----------------------------------------------------------------
+
+def assert_title(session, title):
+    """The active window's title bar reads exactly title, with nothing appended."""
+    shown = session.active_window_title()
+    assert shown == title, f"the window is titled {shown!r}, not {title!r}"
+
+
+def make_folder(session, name):
+    path = os.path.join(session.files, name)
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def open_file_dialog(tarvos, folder):
+    """"Add Image File(s)", then in the file dialog to the folder."""
+    tarvos.press_button("Add Image File(s)")
+    dialog = tarvos.choose_in_file_dialog(ADD_FILES_TITLE, folder + "/")
+    wait_for(lambda: tarvos.find(folder, "combo box", dialog), "the file dialog to show the folder")
+
+
+def pick_files(tarvos, folder, names):
+    """Picks the names in the open file dialog. Returns the list as it then reads: the
+    dialog gives the picked files in an order of its own."""
+    tarvos.choose_in_file_dialog(ADD_FILES_TITLE, " ".join(f'"{name}"' for name in names))
+    wait_for(lambda: not tarvos.dialogs(), "the file dialog to close")
+    paths = sorted(os.path.join(folder, name) for name in names)
+    return wait_for(lambda: sorted(tarvos.list_items()) == paths and tarvos.list_items(),
+                    "the picked files in the list, each once", seen=tarvos.list_items)
+
+
+def add_by_dialog(tarvos, folder, names):
+    open_file_dialog(tarvos, folder)
+    return pick_files(tarvos, folder, names)
+
+
+def add_folder(tarvos, folder, extension):
+    """"Add All Image File(s) In Folder": the extension prompt, then the folder picker."""
+    session = tarvos.session
+    tarvos.press_button("Add All Image File(s) In Folder")
+    prompt = tarvos.wait_dialog(lambda d: tarvos.find("OK", "push button", d), "the extension prompt")
+    texts = tarvos.dialog_texts(prompt)
+    assert EXTENSION_PROMPT in texts, f"the prompt reads {texts!r}"
+    assert_title(session, "Tarvos")
+    box = tarvos.control(EXTENSION_PROMPT, "text", prompt)
+    wait_for(lambda: tarvos.has_state(box, "focused"), "the prompt's box to take the focus")
+    session.key("ctrl+a")
+    session.type_text(extension)
+    wait_for(lambda: tarvos.text_of(box) == extension, "the typed extension")
+    session.key("Return")
+    picker = tarvos.wait_dialog(lambda d: d.name == FOLDER_TITLE, "the folder picker")
+    box = tarvos.control("Directory:", "text", picker)
+    tarvos.click(box)
+    wait_for(lambda: tarvos.has_state(box, "focused"), "the folder box to take the focus")
+    session.key("ctrl+a")
+    session.type_text(folder)
+    wait_for(lambda: tarvos.text_of(box) == folder, "the typed folder")
+    session.key("Return")
+    wait_for(lambda: not tarvos.dialogs(), "the folder picker to close")
+
+
+def start_run_and_confirm(tarvos):
+    """"Start Renaming Images", then "Done." confirmed with Enter; returns every text of the
+    end message."""
+    tarvos.press_button("Start Renaming Images")
+    return confirm_done(tarvos)
+
+
+def confirm_done(tarvos):
+    done = tarvos.wait_message_starting("Done.")
+    texts = tarvos.dialog_texts(done)
+    assert_title(tarvos.session, "Tarvos")
+    tarvos.session.key("Return")
+    wait_for(lambda: not tarvos.dialogs(), "the end message to close")
+    return texts
+
+
+def files_in(folder):
+    return sorted(name for name in os.listdir(folder) if os.path.isfile(os.path.join(folder, name)))
+
+
+def assert_copies(destination, expected):
+    """expected: new name -> source path. The destination holds exactly these copies,
+    byte-identical and with the sources' modification times."""
+    assert files_in(destination) == sorted(expected), f"destination holds {files_in(destination)}"
+    for name, source in expected.items():
+        target = os.path.join(destination, name)
+        assert sha256(target) == sha256(source), f"{name} is not a copy of {source}"
+        assert os.stat(target).st_mtime_ns == os.stat(source).st_mtime_ns, f"{name} has another modification time"
+
+
+# --- cases ----------------------------------------------------------------------------------
+
+def typical_request(session):
+    pics = make_folder(session, "Pics")
+    names = ["IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"]
+    for day, name in enumerate(names, start=1):
+        write_photo(os.path.join(pics, name), size=300_000 + day, mtime=1_560_000_000 + day * 86_400 + 0.25)
+    destination = make_folder(session, "Party")
+
+    tarvos = session.start_tarvos()
+    tarvos.watch_bar()
+    assert_title(session, "Tarvos")
+    tarvos.type_into("Filename Prefix", "Party")
+    tarvos.type_into("Count Format", "_00")
+    open_file_dialog(tarvos, pics)
+    assert_title(session, ADD_FILES_TITLE)
+    sources = pick_files(tarvos, pics, names)
+    assert tarvos.preview() == f"Rename Preview: {pics}/Party_01.JPG", tarvos.preview()
+    tarvos.type_into("Save Results To This Folder", destination)
+
+    end_message = start_run_and_confirm(tarvos)
+    assert "Done." in end_message, end_message
+    # The bar's name followed its text: one per file, and back to rest at the end.
+    wait_for(lambda: tarvos.bar_changes() == len(sources) + 1, "the bar's name to follow its text",
+             seen=tarvos.bar_changes)
+    assert tarvos.progress_bar().name == "Progress Bar"
+    assert_copies(destination, {f"Party_0{n}.JPG": source for n, source in enumerate(sources, start=1)})
+    assert files_in(pics) == names, "the originals are untouched"
+
+
+def folder_in_name_order(session):
+    folder = make_folder(session, "Album")
+    # Created out of name order, in mixed letter case: the list follows the names as
+    # Windows orders them (upper-case folding), not the order the disk returns.
+    created = ["k.jpg", "B.jpg", "f.jpg", "a.jpg", "L.jpg", "c.jpg", "J.jpg", "e.jpg", "h.jpg", "D.jpg", "i.jpg",
+               "G.jpg"]
+    for index, name in enumerate(created):
+        write_photo(os.path.join(folder, name), size=2048 + index)
+    in_name_order = sorted(created, key=str.upper)
+    destination = make_folder(session, "Numbered")
+
+    tarvos = session.start_tarvos()
+    tarvos.type_into("Save Results To This Folder", destination)
+    add_folder(tarvos, folder, "jpg")
+    wait_for(lambda: len(tarvos.list_items()) == 12, "twelve photos in the list")
+    assert tarvos.list_items() == [os.path.join(folder, name) for name in in_name_order], tarvos.list_items()
+    assert session.settings().get("Extension") == "jpg"
+    assert session.settings().get("LastFolder") == folder
+
+    start_run_and_confirm(tarvos)
+    assert_copies(destination, {f"Birthday-{n:03}.jpg": os.path.join(folder, name)
+                                for n, name in enumerate(in_name_order, start=1)})
+
+
+def start_drag_source(session, *arguments):
+    return session.spawn([os.environ["TARVOS_DRAG_SOURCE"], *arguments], env=session.accessible_env(),
+                         stdout=subprocess.PIPE, text=True)
+
+
+def drag_onto_list(session, tarvos, source):
+    """Drags with the mouse from the drag source's window onto the list; returns the
+    action that the drag source reports."""
+    window = wait_for(lambda: tarvos.other_program_window(source.pid), "the drag source's window")
+    list_x, list_y, list_w, list_h = tarvos.extents(tarvos.list_view())
+    session.drag(tarvos.centre(window, scale=1), (list_x + list_w // 2, list_y + list_h // 2))
+    ready, _, _ = select.select([source.stdout], [], [], 60)
+    assert ready, "the drag source never reported the drop's action"
+    return source.stdout.readline().strip()
+
+
+def drop_file_and_folder(session):
+    photos = make_folder(session, "Photos")
+    single = os.path.join(photos, "single.jpg")
+    write_photo(single)
+    dropped = make_folder(session, "Dropped")
+    inner = os.path.join(dropped, "inner")
+    os.makedirs(inner)
+    for path in (os.path.join(dropped, "one.jpg"), os.path.join(dropped, "notes.txt"),
+                 os.path.join(inner, "two.png")):
+        write_photo(path)
+
+    tarvos = session.start_tarvos()
+    source = start_drag_source(session, single, dropped)
+    action = drag_onto_list(session, tarvos, source)
+    expected = [single, os.path.join(dropped, "notes.txt"), os.path.join(dropped, "one.jpg"),
+                os.path.join(inner, "two.png")]
+    wait_for(lambda: tarvos.list_items() == expected, "the dropped files in the list", seen=tarvos.list_items)
+    assert action == "CopyAction", f"the drop was taken as {action}"
+    for path in expected:
+        assert os.path.isfile(path), f"{path} is gone after the drop"
+    assert tarvos.preview() == "Rename Preview:", "a drop leaves the preview alone"
+
+
+def drop_text_refused(session):
+    photo = os.path.join(make_folder(session, "Photos"), "kept.jpg")
+    write_photo(photo)
+    tarvos = session.start_tarvos()
+    text_source = start_drag_source(session, "--text", photo)
+    action = drag_onto_list(session, tarvos, text_source)
+    assert action == "IgnoreAction", f"plain text was taken as {action}"
+    assert tarvos.list_items() == [], tarvos.list_items()
+    # The same gesture with a file list is taken: the text was refused, not missed.
+    text_source.kill()
+    drag_onto_list(session, tarvos, start_drag_source(session, photo))
+    wait_for(lambda: tarvos.list_items() == [photo], "the file dragged after the text", seen=tarvos.list_items)
+
+
+def reorder_by_mouse(session):
+    pics = make_folder(session, "Pics")
+    names = ["p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"]
+    for name in names:
+        write_photo(os.path.join(pics, name))
+    destination = make_folder(session, "Out")
+
+    tarvos = session.start_tarvos()
+    tarvos.type_into("Save Results To This Folder", destination)
+    first, second, third, fourth = add_by_dialog(tarvos, pics, names)
+    cells = tarvos.list_cells()
+    # Pressed on the first item, carried over the second onto the third, let go there.
+    session.press_at(*tarvos.centre(cells[0]))
+    session.move_to(*tarvos.centre(cells[1]))
+    wait_for(lambda: tarvos.list_items() == [second, first, third, fourth], "the first photo one place down",
+             seen=tarvos.list_items)
+    session.move_to(*tarvos.centre(cells[2]))
+    new_order = [second, third, first, fourth]
+    wait_for(lambda: tarvos.list_items() == new_order, "the first photo two places down", seen=tarvos.list_items)
+    session.release()
+    wait_for(lambda: tarvos.has_state(tarvos.list_cells()[2], "selected"), "the carried photo selected")
+
+    start_run_and_confirm(tarvos)
+    assert_copies(destination, {f"Birthday-{n:03}.jpg": path for n, path in enumerate(new_order, start=1)})
+
+
+def second_start_during_run(session):
+    # In place: the sources Trip-02 ... Trip-13, listed in name order, become Trip-01 ...
+    # Trip-12, each new name that of the photo before it in the list.
+    folder = make_folder(session, "Trip")
+    names = [f"Trip-{n:02}.jpg" for n in range(2, 14)]
+    for name in names:
+        write_photo(os.path.join(folder, name), size=20 * 1024 * 1024)
+    photo = {os.path.join(folder, name): sha256(os.path.join(folder, name)) for name in names}
+
+    tarvos = session.start_tarvos()
+    tarvos.type_into("Filename Prefix", "Trip")
+    tarvos.type_into("Count Format", "-00")
+    tarvos.type_into("Save Results To This Folder", folder)
+    add_folder(tarvos, folder, "jpg")
+    listed = wait_for(lambda: tarvos.list_items() == [os.path.join(folder, name) for name in names]
+                      and tarvos.list_items(), "the twelve photos in the list", seen=tarvos.list_items)
+
+    # Two clicks in quick succession: the second arrives while the first run works.
+    session.click_at(*tarvos.centre(tarvos.control("Start Renaming Images", "push button")), repeat=2)
+    confirm_done(tarvos)
+    # A second run, had it started, ends with a message of its own.
+    while True:
+        wait_for(lambda: tarvos.dialogs() or tarvos.progress_bar().name == "Progress Bar", "the run to end")
+        if not tarvos.dialogs():
+            break
+        confirm_done(tarvos)
+
+    held = {name: sha256(os.path.join(folder, name)) for name in files_in(folder)}
+    lost = set(photo.values()) - set(held.values())
+    assert not lost, f"{len(lost)} of the 12 photos are lost"
+    # One run's work, no more: each photo under its number, the last name untouched.
+    expected = {f"Trip-{n:02}.jpg": photo[path] for n, path in enumerate(listed, start=1)}
+    expected["Trip-13.jpg"] = photo[os.path.join(folder, "Trip-13.jpg")]
+    assert held == expected, "the folder does not hold the photos under their new names"
+
+
+def keystrokes_survive_kill(session):
+    destination = make_folder(session, "Kept")
+    tarvos = session.start_tarvos()
+    tarvos.type_into("Filename Prefix", "Ski trip")
+    tarvos.type_into("Count Format", "#000")
+    tarvos.type_into("Save Results To This Folder", destination)
+    # The very last keystroke before the crash counts too.
+    session.key("BackSpace")
+    wait_for(lambda: tarvos.box_text("Save Results To This Folder") == destination[:-1], "the last keystroke")
+    tarvos.kill()
+
+    settings = session.settings()
+    assert (settings.get("Text1"), settings.get("Text2"), settings.get("Text3")) == \
+        ("Ski trip", "#000", destination[:-1]), settings
+    tarvos = session.start_tarvos()
+    assert tarvos.box_text("Filename Prefix") == "Ski trip"
+    assert tarvos.box_text("Count Format") == "#000"
+    assert tarvos.box_text("Save Results To This Folder") == destination[:-1]
+
+
+def tab_to(session, tarvos, name):
+    """Presses Tab until the control of that name has the focus."""
+    for _ in TAB_ORDER:
+        if tarvos.focused().name == name:
+            return
+        tab_to_next(session, tarvos)
+    raise AssertionError(f'Tab never reaches "{name}"')
+
+
+def tab_to_next(session, tarvos):
+    """Presses Tab and returns the control that then has the focus."""
+    before = tarvos.focused()
+    session.key("Tab")
+
+    def moved():
+        now = tarvos.focused()
+        return now if now is not None and not tarvos.same(now, before) else None
+    return wait_for(moved, "the focus to move on")
+
+
+def tab_order_and_keys(session):
+    tarvos = session.start_tarvos()
+    tarvos.click(tarvos.list_view())
+    first = wait_for(lambda: tarvos.focused(), "the list to take the focus")
+    visited = [first.name] + [tab_to_next(session, tarvos).name for _ in TAB_ORDER]
+    assert visited == TAB_ORDER + TAB_ORDER[:1], visited
+
+    for button, tip in (("Filename prefix help", PREFIX_TIP), ("Count format help", COUNT_TIP)):
+        for key in ("space", "Return"):
+            tab_to(session, tarvos, button)
+            session.key(key)
+            tarvos.wait_message(tip)
+            session.key("Return")
+            wait_for(lambda: not tarvos.dialogs(), "the tip to close")
+            wait_for(lambda: tarvos.focused() is not None and tarvos.focused().name == button,
+                     f'the focus back on "{button}"')
+
+
+def layout_at_scale(scale):
+    def case(session):
+        tarvos = session.start_tarvos(scale=scale)
+        tarvos.press_button("Load Sample/Example Files")
+        question = tarvos.wait_dialog(lambda d: tarvos.find("No", "push button", d), "the sample-folder question")
+        tarvos.press_button("No", question)
+        wait_for(lambda: not tarvos.dialogs(), "the question to close")
+        wait_for(lambda: len(tarvos.list_items()) == 10, "the sample photos in the list")
+        tarvos.type_into("Filename Prefix", "Holiday")
+
+        shots = os.environ.get("TARVOS_E2E_SCREENSHOTS")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+            path = os.path.join(shots, f"tarvos-scale-{scale}.png")
+            x, y, w, h = tarvos.extents(tarvos.window)
+            session.screenshot(path, (x - 8, y - 30, w + 16, h + 38))
+            print(f"screenshot: {path}")
+
+        problems = tarvos.layout_problems()
+        assert not problems, "\n".join(problems)
+    return case
+
+
+CASES = {
+    "typical_request": typical_request,
+    "folder_in_name_order": folder_in_name_order,
+    "drop_file_and_folder": drop_file_and_folder,
+    "drop_text_refused": drop_text_refused,
+    "reorder_by_mouse": reorder_by_mouse,
+    "second_start_during_run": second_start_during_run,
+    "keystrokes_survive_kill": keystrokes_survive_kill,
+    "tab_order_and_keys": tab_order_and_keys,
+    "layout_at_scale_1": layout_at_scale("1"),
+    "layout_at_scale_1.5": layout_at_scale("1.5"),
+    "layout_at_scale_2": layout_at_scale("2"),
+}
+
+if __name__ == "__main__":
+    run(CASES)
