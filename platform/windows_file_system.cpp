@@ -308,8 +308,10 @@ std::optional<std::string> WindowsFileSystem::readTextFile(const std::string& pa
 
 std::unique_ptr<FileSystem::Log> WindowsFileSystem::openLog(const std::string& path) const
 {
-    WindowsHandle file(CreateFileW(WidePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Shared for writing too, so that flushToDisk can reach its data through a handle of its own.
+    WindowsHandle file(CreateFileW(WidePath(path).c_str(), FILE_APPEND_DATA,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.isOpen())
         throw LastWin32Error(path);
     return std::make_unique<WindowsLog>(std::move(file), path);
