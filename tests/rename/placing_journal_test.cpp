@@ -127,6 +127,30 @@ TEST_F(PlacingJournalTest, CopiesOfARunKilledBeforeItsPlanAreTakenBackWhereTheir
     EXPECT_EQ(names(), Names({"a.JPG", "b.JPG", "y (Tarvos, waiting).JPG"}));
 }
 
+// A source in another folder is noted by its whole path, separators and all, and found
+// again from it; the journal's folder may be given with or without its separator.
+TEST_F(PlacingJournalTest, SourcesInOtherFoldersAreFoundAgainByTheirWholePath)
+{
+    m_tree.createFile("Pics/a.JPG", "photo a");
+    m_tree.createFile("Pics/b.JPG", "photo b, changed since");
+    m_tree.createFile("Album/x (Tarvos, waiting).JPG", "photo a");
+    m_tree.createFile("Album/y (Tarvos, waiting).JPG", "photo b");
+    {
+        PlacingJournal journal(m_fileSystem);
+        journal.noteWaiting(m_tree.path("Album/x (Tarvos, waiting).JPG"), m_tree.path("Album/x.JPG"),
+                            m_tree.path("Pics/a.JPG"));
+        journal.noteWaiting(m_tree.path("Album/y (Tarvos, waiting).JPG"), m_tree.path("Album/y.JPG"),
+                            m_tree.path("Pics/b.JPG"));
+    }
+    EXPECT_NE(m_tree.read("Album/" + std::string(PlacingJournal::FileName)).find(m_tree.path("Pics/a.JPG")),
+              std::string::npos);
+
+    RecoverInterruptedRun(m_tree.folder("Album"), m_fileSystem);
+
+    EXPECT_EQ(m_tree.names("Album"), Names({"y (Tarvos, waiting).JPG"}));
+    EXPECT_EQ(m_tree.names("Pics"), Names({"a.JPG", "b.JPG"}));
+}
+
 // A path in the system's own form, given with "/" between names.
 std::string Native(std::string path)
 {
