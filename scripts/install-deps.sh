@@ -13,6 +13,7 @@ packages=(
     exfatprogs exfat-fuse            # exFAT card images, likewise
     btrfs-progs                      # a file system that clones, for the copy tests
     g++-mingw-w64-x86-64-posix       # the logic layer and its tests cross-built for Windows (POSIX threads for GoogleTest)
+    googletest                       # GoogleTest's source, built for Windows with that compiler
     wine64                           # runs those Windows tests here; the 64-bit loader alone needs no display
 )
 
