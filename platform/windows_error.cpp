@@ -3,13 +3,6 @@
 #include "platform/path_length.h"
 #include "platform/windows_path.h"
 
-#include <windows.h>
-
-// Newer than MinGW's headers.
-#ifndef ERROR_DIRECTORY_NOT_SUPPORTED
-#define ERROR_DIRECTORY_NOT_SUPPORTED 336L
-#endif
-
 namespace {
 
 int NumberOf(DWORD code)

@@ -6,13 +6,9 @@
 #include "platform/windows_listing.h"
 #include "platform/windows_path.h"
 
+#include <cstdlib>
 #include <exception>
 #include <random>
-
-// Newer than MinGW's headers.
-#ifndef ERROR_DIRECTORY_NOT_SUPPORTED
-#define ERROR_DIRECTORY_NOT_SUPPORTED 336L
-#endif
 
 namespace {
 
