@@ -4,20 +4,14 @@
 #include "folders/folder_loop_guard.h"
 #include "folders/path_rules.h"
 #include "platform/error_trap.h"
+#include "platform/path_length.h"
 #include "platform/path_style.h"
 #include "platform/platform_error.h"
 #include "platform/unicode_text.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
-
-#ifdef _WIN32
-constexpr std::size_t LongestPath = 260;
-#else
-constexpr std::size_t LongestPath = PATH_MAX;
-#endif
 
 // The attribute values of the protected folders that the walk leaves alone: folder +
 // system + hidden, and the same as a link. The comparison is exact on purpose.
@@ -45,7 +39,7 @@ bool IsAcceptable(char32_t character)
 
 bool IsTakenName(const std::string& name)
 {
-    return name.size() < LongestPath && !HasUnsafeCharacters(name) && name != "." && name != "..";
+    return SystemLength(name) < LongestPath && !HasUnsafeCharacters(name) && name != "." && name != "..";
 }
 
 // The first entry equal to folder goes: a folder that may not be listed, or that is
@@ -86,7 +80,7 @@ size_t FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
     std::vector<std::string> found;
     for (size_t at = 0; at < folders.size();) {
         const std::string folder = folders[at];
-        if (!IsFolder(folder, fileSystem) || folder.size() >= LongestPath) {
+        if (!IsFolder(folder, fileSystem) || SystemLength(folder) >= LongestPath) {
             ++at;
             continue;
         }

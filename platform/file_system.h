@@ -12,6 +12,8 @@ struct FileIdentity
 {
     std::uint64_t device = 0;
     std::uint64_t file = 0;
+    // The upper half of a 128-bit file ID (ReFS on Windows); zero elsewhere.
+    std::uint64_t fileHigh = 0;
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
@@ -20,7 +22,7 @@ struct std::hash<FileIdentity>
 {
     std::size_t operator()(const FileIdentity& identity) const noexcept
     {
-        return std::hash<std::uint64_t>()(identity.file * 1000003u ^ identity.device);
+        return std::hash<std::uint64_t>()((identity.file ^ identity.fileHigh * 31u) * 1000003u ^ identity.device);
     }
 };
 

@@ -15,8 +15,10 @@ PlatformError::Cause CauseOf(int errnoValue)
     case EACCES:
     case EPERM:
     case EROFS: return Cause::PermissionDenied;
-    case ENOSPC:
-    case EDQUOT: return Cause::DiskFull;
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case ENOSPC: return Cause::DiskFull;
     case ENAMETOOLONG: return Cause::NameTooLong;
     case EISDIR: return Cause::IsAFolder;
     default: return Cause::Other;

@@ -170,12 +170,6 @@ void SortAsWindowsLists(std::vector<std::string>& names)
 
 } // namespace
 
-FileSystem& FileSystem::native()
-{
-    static PosixFileSystem fileSystem;
-    return fileSystem;
-}
-
 PosixFileSystem::PosixFileSystem(CopyRoutes routes)
     : m_routes(routes)
 {
@@ -186,8 +180,6 @@ int PosixFileSystem::attributes(const std::string& path) const
     struct stat linkInfo {};
     if (path.empty() || lstat(path.c_str(), &linkInfo) != 0)
         throw PlatformError::fromErrno(path.empty() ? ENOENT : errno, path);
-    if (const auto dos = DosAttributes(path))
-        return *dos;
 
     struct stat info = linkInfo;
     int value = 0;
@@ -204,6 +196,9 @@ int PosixFileSystem::attributes(const std::string& path) const
         value |= Hidden;
     if ((info.st_mode & S_IWUSR) == 0)
         value |= ReadOnly;
+    // Wine and Samba record only the bits that the file itself cannot show.
+    if (const auto dos = DosAttributes(path))
+        value |= *dos & (ReadOnly | Hidden | System);
     return value;
 }
 

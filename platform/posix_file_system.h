@@ -7,7 +7,8 @@
 #include <unordered_map>
 
 // The file system of Linux and other POSIX systems, with Windows attribute values
-// built from each file (or taken from its user.DOSATTRIB where Samba or Wine left one).
+// built from each file and the read-only, hidden and system bits of its user.DOSATTRIB
+// where Samba or Wine left one.
 class PosixFileSystem : public FileSystem
 {
 public:

@@ -30,6 +30,16 @@ char32_t NextCharacter(std::string_view text, std::size_t& at)
     return code;
 }
 
+std::size_t Utf16Length(std::string_view text)
+{
+    std::size_t units = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t character = NextCharacter(text, at);
+        units += character > 0xFFFF && character != InvalidCharacter ? 2 : 1;
+    }
+    return units;
+}
+
 char32_t UpperCase(char32_t character)
 {
     if (character < 0x80)

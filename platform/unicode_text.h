@@ -12,6 +12,11 @@ inline constexpr char32_t InvalidCharacter = 0xFFFF'FFFF;
 // The character that starts at `at`, which is moved past it.
 char32_t NextCharacter(std::string_view text, std::size_t& at);
 
+// How many UTF-16 units the text takes, as Windows counts names and paths: two for a
+// character beyond U+FFFF, one for any other character and for a byte that starts no
+// valid UTF-8 sequence.
+std::size_t Utf16Length(std::string_view text);
+
 // Appends the character in UTF-8.
 void AppendCharacter(std::string& text, char32_t character);
 

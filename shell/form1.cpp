@@ -230,9 +230,9 @@ bool Form1::PathExists(const QString& path) const
 QString Form1::DesktopFolder() const
 {
     QString folder = m_services.desktop.desktopFolder();
-    if (folder.isEmpty() || !m_services.fileSystem.isFolder(folder.toStdString()))
-        folder = QDir::homePath();
     folder = QDir::toNativeSeparators(folder);
+    if (folder.isEmpty() || !m_services.fileSystem.isFolder(TextToPath(folder)))
+        folder = QDir::toNativeSeparators(QDir::homePath());
     return folder.endsWith(QLatin1Char(Separator())) ? folder : folder + QLatin1Char(Separator());
 }
 

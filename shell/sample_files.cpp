@@ -32,7 +32,7 @@ SampleFiles::SampleFiles(SettingsStore& settings, const FileSystem& fileSystem, 
     , m_fileSystem(fileSystem)
     , m_events(events)
     , m_desktop(desktop)
-    , m_programFolder(TextToPath(programFolder))
+    , m_programFolder(TextToPath(QDir::toNativeSeparators(programFolder)))
 {
 }
 

@@ -1,5 +1,6 @@
 #include "filelist/dropped_files.h"
 
+#include "platform/path_style.h"
 #include "platform/platform_error.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_tree.h"
@@ -50,7 +51,8 @@ TEST_F(DroppedFilesTest, AFileOfAnyKindIsItselfAsDropped)
     EXPECT_EQ(dropped(m_tree.path("notes")), paths({"notes"}));
     EXPECT_EQ(dropped(m_tree.path("letter.docx")), paths({"letter.docx"}));
     EXPECT_EQ(dropped(m_tree.path(".profile")), paths({".profile"})) << "a dropped file's attributes are not looked at";
-    EXPECT_EQ(dropped(m_tree.root() + "//letter.docx"), Paths{m_tree.root() + "//letter.docx"}) << "not cleaned";
+    const std::string doubled = m_tree.root() + Separator() + Separator() + "letter.docx";
+    EXPECT_EQ(dropped(doubled), Paths{doubled}) << "not cleaned";
 }
 
 TEST_F(DroppedFilesTest, APathThatNamesNothingIsListedAsDropped)

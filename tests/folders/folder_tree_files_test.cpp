@@ -1,6 +1,7 @@
 #include "folders/folder_tree_files.h"
 
 #include "platform/error_trap.h"
+#include "platform/path_style.h"
 #include "platform/platform_error.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_tree.h"
@@ -64,16 +65,19 @@ TEST_F(FolderTreeFilesTest, SkipsTildeNamesAndFilesThatAreOnlyHiddenAndArchived)
     markAttributes("P/hidden-system-archive.jpg", 38);
     markAttributes("P/hidden-only.jpg", 2);
     markAttributes("P/read-only.jpg", 33);
-    EXPECT_EQ(files({m_tree.folder("P")}, "*.*"),
-              (Paths{m_tree.path("P/hidden-only.jpg"), m_tree.path("P/hidden-system-archive.jpg"),
-                     m_tree.path("P/plain.jpg"), m_tree.path("P/read-only.jpg")}))
-        << "a regular dot-file is hidden and archived, so it is skipped too";
+    Paths expected = {m_tree.path("P/hidden-only.jpg"), m_tree.path("P/hidden-system-archive.jpg"),
+                      m_tree.path("P/plain.jpg"), m_tree.path("P/read-only.jpg")};
+    // A dot-file is hidden on POSIX systems, and being archived too, it is skipped;
+    // on Windows the dot is part of a plain name.
+    if (NativePathStyle == PathStyle::Windows)
+        expected.insert(expected.begin(), m_tree.path("P/.dot.jpg"));
+    EXPECT_EQ(files({m_tree.folder("P")}, "*.*"), expected);
 }
 
 TEST_F(FolderTreeFilesTest, PathsAreCleanedWhenTheFolderEndsInADoubledSeparator)
 {
     m_tree.createFile("P/a.jpg");
-    EXPECT_EQ(files({m_tree.path("P") + "//"}, "*.*"), (Paths{m_tree.path("P/a.jpg")}));
+    EXPECT_EQ(files({m_tree.path("P") + Separator() + Separator()}, "*.*"), (Paths{m_tree.path("P/a.jpg")}));
 }
 
 TEST_F(FolderTreeFilesTest, AFolderThatCannotBeListedIsReportedAndTheNextOneAdded)

@@ -1,9 +1,11 @@
 #include "folders/folder_walk.h"
 
+#include "platform/path_style.h"
 #include "platform/platform_error.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_tree.h"
 #include "support/recording_reporter.h"
+#include "support/wine_gaps.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,7 @@ protected:
             result.push_back(m_tree.folder(relative));
         return result;
     }
-    // Through user.DOSATTRIB where the file system keeps it, else through the stand-in.
+    // On disk where the file system keeps the value, else through the stand-in.
     void markAttributes(const std::string& relative, int value)
     {
         if (!m_tree.setDosAttributes(relative, value))
@@ -92,7 +94,7 @@ TEST_F(FolderWalkTest, AFolderWithoutSubFoldersStaysAlone)
 TEST_F(FolderWalkTest, FilesAndMissingEntriesAreNotWalked)
 {
     m_tree.createFile("P/photo.jpg");
-    const Folders given = {m_tree.path("P/photo.jpg") + "/", m_tree.folder("gone")};
+    const Folders given = {m_tree.path("P/photo.jpg") + Separator(), m_tree.folder("gone")};
     EXPECT_EQ(walk(given), given) << "an entry that is no folder is passed over, not removed";
 }
 
@@ -246,10 +248,15 @@ TEST_F(FolderWalkTest, AGivenFolderWhoseAttributesCannotBeReadIsReportedAndNotWa
     EXPECT_EQ(m_reporter.reports[0].step, 116);
 }
 
+// Windows holds no name with "?", a control character below 32 or bytes that are no
+// text; POSIX systems hold them all.
 TEST_F(FolderWalkTest, UnsafeNamesAreSkippedWithEverythingBelowThem)
 {
-    for (const char* name : {"what?", "tab\tname", "c1\xC2\x85" "control", "bad\xFF" "byte", "plain"})
-        m_tree.createDir(std::string("P/") + name + "/below");
+    std::vector<std::string> names = {"c1\xC2\x85" "control", "delete\x7F", "plain"};
+    if (NativePathStyle == PathStyle::Posix)
+        names.insert(names.end(), {"what?", "tab\tname", "bad\xFF" "byte"});
+    for (const std::string& name : names)
+        m_tree.createDir("P/" + name + "/below");
     EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/plain", "P/plain/below"}));
 }
 
@@ -276,6 +283,7 @@ TEST_F(FolderWalkTest, NamesInAnyScriptAreWalkedWithEverythingBelowThem)
 
 TEST_F(FolderWalkTest, ALinkBackToAnAncestorIsNotFollowed)
 {
+    SKIP_UNDER_WINE(WineGap::SymbolicLinks);
     m_tree.createDir("P/A/A1");
     m_tree.createLink("P/A/A1/up", m_tree.path("P"));
     m_tree.createLink("P/A/self", ".");
@@ -284,6 +292,7 @@ TEST_F(FolderWalkTest, ALinkBackToAnAncestorIsNotFollowed)
 
 TEST_F(FolderWalkTest, AGivenLinkIsWalkedButNotItsWayBackToItself)
 {
+    SKIP_UNDER_WINE(WineGap::SymbolicLinks);
     m_tree.createDir("P/A");
     m_tree.createLink("P/back", m_tree.path("P"));
     EXPECT_EQ(walk(folders({"P/back"})), folders({"P/back", "P/back/A"}));
@@ -291,6 +300,7 @@ TEST_F(FolderWalkTest, AGivenLinkIsWalkedButNotItsWayBackToItself)
 
 TEST_F(FolderWalkTest, ALinkToAFolderElsewhereIsFollowed)
 {
+    SKIP_UNDER_WINE(WineGap::SymbolicLinks);
     m_tree.createDir("P/A");
     m_tree.createDir("Elsewhere/E1");
     m_tree.createLink("P/A/there", m_tree.path("Elsewhere"));

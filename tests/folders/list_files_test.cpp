@@ -2,6 +2,7 @@
 
 #include "platform/platform_error.h"
 #include "support/temp_tree.h"
+#include "support/wine_gaps.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,16 @@ TEST_F(ListFilesTest, AllFilesIncludeHiddenOnesAndThoseWithoutExtensionButNoFold
     m_tree.createFile("P/.hidden.jpg");
     m_tree.createFile("P/README");
     m_tree.createDir("P/folder.jpg");
-    m_tree.createLink("P/link-to-folder", m_tree.path("P/folder.jpg"));
     EXPECT_EQ(listed(m_tree.path("P"), "*.*"), (Names{".hidden.jpg", "README"}));
+}
+
+TEST_F(ListFilesTest, ALinkToAFolderIsNoFile)
+{
+    SKIP_UNDER_WINE(WineGap::SymbolicLinks);
+    m_tree.createFile("P/a.jpg");
+    m_tree.createDir("P/folder.jpg");
+    m_tree.createLink("P/link-to-folder", m_tree.path("P/folder.jpg"));
+    EXPECT_EQ(listed(m_tree.path("P"), "*.*"), (Names{"a.jpg"}));
 }
 
 TEST_F(ListFilesTest, QuestionMarkStandsForOneCharacter)
@@ -59,6 +68,7 @@ TEST_F(ListFilesTest, QuestionMarkStandsForOneCharacter)
 
 TEST_F(ListFilesTest, NamesThatCannotBeOpenedForQueriesAreLeftOut)
 {
+    SKIP_UNDER_WINE(WineGap::SymbolicLinks);
     m_tree.createFile("P/real.jpg");
     m_tree.createLink("P/dangling.jpg", m_tree.path("P/gone.jpg"));
     EXPECT_EQ(listed(m_tree.path("P"), "*.jpg"), (Names{"real.jpg"}));

@@ -1,9 +1,15 @@
 #include "folders/path_rules.h"
 #include "support/temp_tree.h"
+#include "support/wine_gaps.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#ifdef _WIN32
+#include "platform/windows_path.h"
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -59,14 +65,43 @@ TEST(CleanPath, DestinationWithAndWithoutTrailingSeparatorGiveTheSameTarget)
               CleanPath(std::string("/srv/party") + "/" + "a.jpg", Posix));
 }
 
-// Paths of a small tree: "" stays the empty text and a path starting with "/" is taken
-// as it stands; anything else lies inside the tree.
+// Paths of a small tree: "" and the system's root folder are taken as they stand;
+// anything else lies inside the tree.
 struct FileTestCase
 {
     const char* name;
     const char* path;
     bool isFile;
     bool isFolder;
+    bool throughLink = false;
+};
+
+const char* const SystemRoot = NativePathStyle == PathStyle::Windows ? "C:\\" : "/";
+
+// Held open for reading and writing by another handle, as by a photo editor.
+class OpenElsewhere
+{
+public:
+    explicit OpenElsewhere(const std::string& path)
+#ifdef _WIN32
+        : m_handle(CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr))
+    {
+    }
+    ~OpenElsewhere() { CloseHandle(m_handle); }
+    bool isOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle;
+#else
+        : m_file(path, std::ios::in | std::ios::out | std::ios::binary)
+    {
+    }
+    bool isOpen() const { return m_file.is_open(); }
+
+private:
+    std::fstream m_file;
+#endif
 };
 
 void PrintTo(const FileTestCase& c, std::ostream* out)
@@ -81,6 +116,8 @@ protected:
     {
         m_tree.createFile("Pics/IMG_0001.JPG", "photo");
         m_tree.createFile("Pics/open.jpg", "photo being edited");
+        if (RunsUnderWine())
+            return;
         m_tree.createLink("Pics/link.jpg", m_tree.path("Pics/IMG_0001.JPG"));
         m_tree.createLink("Folder link", m_tree.path("Pics"));
     }
@@ -88,7 +125,7 @@ protected:
     std::string path() const
     {
         const std::string relative = GetParam().path;
-        return relative.empty() || relative.front() == '/' ? relative : m_tree.path(relative);
+        return relative.empty() || relative == SystemRoot ? relative : m_tree.path(relative);
     }
 
     TempTree m_tree;
@@ -96,8 +133,11 @@ protected:
 
 TEST_P(FileTestsTest, TellFilesFromFoldersWithoutAnyMessage)
 {
-    std::fstream openElsewhere(m_tree.path("Pics/open.jpg"), std::ios::in | std::ios::out | std::ios::binary);
-    ASSERT_TRUE(openElsewhere.is_open());
+    if (GetParam().throughLink) {
+        SKIP_UNDER_WINE(WineGap::SymbolicLinks);
+    }
+    const OpenElsewhere openElsewhere(m_tree.path("Pics/open.jpg"));
+    ASSERT_TRUE(openElsewhere.isOpen());
     EXPECT_EQ(IsFile(path()), GetParam().isFile);
     EXPECT_EQ(IsFolder(path()), GetParam().isFolder);
 }
@@ -105,11 +145,11 @@ TEST_P(FileTestsTest, TellFilesFromFoldersWithoutAnyMessage)
 const FileTestCase FileTestCases[] = {
     {"file", "Pics/IMG_0001.JPG", true, false},
     {"file_open_for_reading_and_writing_elsewhere", "Pics/open.jpg", true, false},
-    {"link_to_a_file", "Pics/link.jpg", true, false},
+    {"link_to_a_file", "Pics/link.jpg", true, false, true},
     {"folder", "Pics", false, true},
     {"folder_with_trailing_separator", "Pics/", false, true},
-    {"link_to_a_folder", "Folder link", false, true},
-    {"root_folder", "/", false, true},
+    {"link_to_a_folder", "Folder link", false, true, true},
+    {"root_folder", SystemRoot, false, true},
     {"missing_file", "Pics/gone.jpg", false, false},
     {"missing_folder", "gone/", false, false},
     {"empty", "", false, false},

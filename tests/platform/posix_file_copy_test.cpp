@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -20,22 +18,8 @@ using Names = std::vector<std::string>;
 class PosixFileCopyTest : public ::testing::Test
 {
 protected:
-    std::string content(const std::string& relative) const
-    {
-        std::ifstream file(m_tree.path(relative), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    Names names(const std::string& folder = "") const
-    {
-        Names found;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? m_tree.root() : m_tree.path(folder)))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::string content(const std::string& relative) const { return m_tree.read(relative); }
+    Names names(const std::string& folder = "") const { return m_tree.names(folder); }
 
     static std::string pattern(size_t size)
     {
@@ -177,13 +161,13 @@ void PrintTo(const RouteCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class CopyRouteTest : public PosixFileCopyTest, public ::testing::WithParamInterface<RouteCase>
+class PosixCopyRouteTest : public PosixFileCopyTest, public ::testing::WithParamInterface<RouteCase>
 {
 protected:
     PosixFileSystem fileSystem() const { return PosixFileSystem(GetParam().routes); }
 };
 
-TEST_P(CopyRouteTest, CopiesWholeWithItsTimeAndLeavesNothingElse)
+TEST_P(PosixCopyRouteTest, CopiesWholeWithItsTimeAndLeavesNothingElse)
 {
     const std::string large = pattern(9 * 1024 * 1024 + 77);
     m_tree.createFile("video.mp4", large);
@@ -204,7 +188,7 @@ TEST_P(CopyRouteTest, CopiesWholeWithItsTimeAndLeavesNothingElse)
     EXPECT_EQ(info.st_mtim.tv_sec, 1500000000);
 }
 
-TEST_P(CopyRouteTest, ATakenNameGivesNoCopyWhenNothingMayBeReplaced)
+TEST_P(PosixCopyRouteTest, ATakenNameGivesNoCopyWhenNothingMayBeReplaced)
 {
     m_tree.createFile("a.jpg", "photo a");
     m_tree.createFile("out/taken.jpg", "another photo");
@@ -216,7 +200,7 @@ TEST_P(CopyRouteTest, ATakenNameGivesNoCopyWhenNothingMayBeReplaced)
     EXPECT_EQ(names("out"), Names({"free.jpg", "taken.jpg"}));
 }
 
-TEST_P(CopyRouteTest, AFileThatShrinksWhileCopiedGetsNoCopy)
+TEST_P(PosixCopyRouteTest, AFileThatShrinksWhileCopiedGetsNoCopy)
 {
     m_tree.createFile("video.mp4", pattern(4 * 1024 * 1024));
     m_tree.createDir("out");
@@ -244,10 +228,10 @@ const RouteCase RouteCases[] = {
     {"named_temporary_file", {.clone = false, .namelessFile = false}},
     {"named_temporary_file_read_and_written", {.clone = false, .kernelCopy = false, .namelessFile = false}},
 };
-INSTANTIATE_TEST_SUITE_P(Routes, CopyRouteTest, ::testing::ValuesIn(RouteCases),
+INSTANTIATE_TEST_SUITE_P(Routes, PosixCopyRouteTest, ::testing::ValuesIn(RouteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CopyCloneTest, AFileSystemThatClonesCopiesAtOnce)
+TEST(PosixCopyCloneTest, AFileSystemThatClonesCopiesAtOnce)
 {
     std::string whyNot;
     const auto disk = MountedImage::mount(MountedImage::Kind::Btrfs, whyNot);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -68,27 +69,51 @@ const AttributeCase AttributeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, PosixAttributeTest, ::testing::ValuesIn(AttributeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PosixFileSystemTest, RecordedDosAttributesWinOverTheBuiltValue)
+// Wine and Samba record only the read-only, hidden and system bits, in user.DOSATTRIB:
+// those are added to the value built from the file, so a hidden file that Wine wrote
+// reads 34 here as it does on Windows.
+struct DosAttributeCase
 {
-    m_tree.createFile("system.jpg");
-    m_tree.createDir("protected");
-    m_tree.createFile("read-only.jpg");
-    if (!m_tree.setDosAttributes("system.jpg", 38))
-        GTEST_SKIP() << "the temporary folder's file system keeps no user attributes";
-    m_tree.setDosAttributes("protected", 22);
-    m_tree.setDosAttributes("read-only.jpg", 33);
-    EXPECT_EQ(attributes("system.jpg"), 38);
-    EXPECT_EQ(attributes("protected"), 22);
-    EXPECT_EQ(attributes("read-only.jpg"), 33) << "read-only although root may write it";
+    const char* name;
+    const char* path;
+    const char* recorded;
+    int expected;
+};
+
+void PrintTo(const DosAttributeCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
-TEST_F(PosixFileSystemTest, ADosAttributeTextWithoutHexPrefixIsIgnored)
+class PosixDosAttributeTest : public PosixFileSystemTest, public ::testing::WithParamInterface<DosAttributeCase>
 {
+};
+
+TEST_P(PosixDosAttributeTest, AddsTheRecordedBitsToTheBuiltValue)
+{
+    const DosAttributeCase& c = GetParam();
     m_tree.createFile("file.jpg");
-    if (lsetxattr(m_tree.path("file.jpg").c_str(), "user.DOSATTRIB", "38", 2, 0) != 0)
+    m_tree.createDir("folder");
+    const std::string path = m_tree.path(c.path);
+    if (lsetxattr(path.c_str(), "user.DOSATTRIB", c.recorded, std::strlen(c.recorded), 0) != 0)
         GTEST_SKIP() << "the temporary folder's file system keeps no user attributes";
-    EXPECT_EQ(attributes("file.jpg"), 32);
+    EXPECT_EQ(attributes(c.path), c.expected);
 }
+
+const DosAttributeCase DosAttributeCases[] = {
+    {"hidden_file_as_wine_writes_it_34", "file.jpg", "0x2", 34},
+    {"hidden_system_file_38", "file.jpg", "0x6", 38},
+    {"read_only_file_although_root_may_write_it_33", "file.jpg", "0x1", 33},
+    {"whole_value_recorded_38", "file.jpg", "0x26", 38},
+    {"protected_folder_22", "folder", "0x6", 22},
+    {"hidden_folder_18", "folder", "0x2", 18},
+    {"folder_bit_on_a_file_not_taken_32", "file.jpg", "0x10", 32},
+    {"archive_bit_on_a_folder_not_taken_16", "folder", "0x20", 16},
+    {"upper_case_prefix_34", "file.jpg", "0X2", 34},
+    {"without_hex_prefix_ignored_32", "file.jpg", "38", 32},
+};
+INSTANTIATE_TEST_SUITE_P(Table, PosixDosAttributeTest, ::testing::ValuesIn(DosAttributeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PosixFileSystemTest, AttributesOfAMissingPathThrowPathNotFound)
 {

@@ -1,13 +1,10 @@
-#include "platform/posix_file_system.h"
+#include "platform/path_style.h"
 #include "rename/placing_journal.h"
 #include "support/temp_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -16,22 +13,8 @@ using Names = std::vector<std::string>;
 class PlacingJournalTest : public ::testing::Test
 {
 protected:
-    std::string content(const std::string& relative) const
-    {
-        std::ifstream file(m_tree.path(relative), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    Names names() const
-    {
-        Names found;
-        for (const auto& entry : std::filesystem::directory_iterator(m_tree.root()))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::string content(const std::string& relative) const { return m_tree.read(relative); }
+    Names names() const { return m_tree.names(); }
 
     Fingerprint fingerprint(const std::string& relative) const { return m_fileSystem.entry(m_tree.path(relative))->fingerprint; }
 
@@ -42,7 +25,7 @@ protected:
     }
 
     TempTree m_tree;
-    PosixFileSystem m_fileSystem;
+    const FileSystem& m_fileSystem = FileSystem::native();
 };
 
 // A step is carried out only on the files it was planned on: a photo that changed or
@@ -83,19 +66,27 @@ const StepCase StepCases[] = {
      [](const TempTree& tree) { tree.createFile("Birthday-001.JPG", "a photo put there since"); }, false,
      {"Birthday-001 (Tarvos, waiting).JPG", "Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
     {"the_other_copy_of_what_goes_is_gone",
-     [](const TempTree& tree) { std::filesystem::remove(tree.path("Birthday-002 (Tarvos, waiting).JPG")); }, false,
+     [](const TempTree& tree) { tree.remove("Birthday-002 (Tarvos, waiting).JPG"); }, false,
      {"Birthday-001 (Tarvos, waiting).JPG", "Birthday-001.JPG"}},
-    {"new_name_free_since", [](const TempTree& tree) { std::filesystem::remove(tree.path("Birthday-001.JPG")); },
+    {"new_name_free_since", [](const TempTree& tree) { tree.remove("Birthday-001.JPG"); },
      true, {"Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
-    {"done_before", [](const TempTree& tree) { std::filesystem::remove(tree.path("Birthday-001 (Tarvos, waiting).JPG")); },
+    {"done_before", [](const TempTree& tree) { tree.remove("Birthday-001 (Tarvos, waiting).JPG"); },
      true, {"Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
 };
 INSTANTIATE_TEST_SUITE_P(Table, CarryOutTest, ::testing::ValuesIn(StepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Names on POSIX may hold tabs and line ends; names on Windows cannot, but may hold what
+// the journal writes for them.
+#ifdef _WIN32
+const std::string OddName = "100% and %09, not a tab; %0A, not a line end";
+#else
+const std::string OddName = "tab\there, line\nend and 100%";
+#endif
+
 TEST_F(PlacingJournalTest, APlanWrittenBeforeAKillIsFinishedFromTheJournalWhateverTheNames)
 {
-    const std::string odd = "tab\there, line\nend and 100%";
+    const std::string odd = OddName;
     m_tree.createFile(odd + ".JPG", "photo one");
     m_tree.createFile("b.JPG", "photo two");
     m_tree.createFile(odd + " (Tarvos, waiting).JPG", "photo two");
@@ -112,7 +103,9 @@ TEST_F(PlacingJournalTest, APlanWrittenBeforeAKillIsFinishedFromTheJournalWhatev
 
     RecoverInterruptedRun(m_tree.root(), m_fileSystem);
 
-    EXPECT_EQ(names(), Names({"b.JPG", odd + ".JPG"}));
+    Names expected = {"b.JPG", odd + ".JPG"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
     EXPECT_EQ(content(odd + ".JPG"), "photo two");
     EXPECT_EQ(content("b.JPG"), "photo one");
 }
@@ -134,12 +127,43 @@ TEST_F(PlacingJournalTest, CopiesOfARunKilledBeforeItsPlanAreTakenBackWhereTheir
     EXPECT_EQ(names(), Names({"a.JPG", "b.JPG", "y (Tarvos, waiting).JPG"}));
 }
 
+// A source in another folder is noted by its whole path, separators and all, and found
+// again from it; the journal's folder may be given with or without its separator.
+TEST_F(PlacingJournalTest, SourcesInOtherFoldersAreFoundAgainByTheirWholePath)
+{
+    m_tree.createFile("Pics/a.JPG", "photo a");
+    m_tree.createFile("Pics/b.JPG", "photo b, changed since");
+    m_tree.createFile("Album/x (Tarvos, waiting).JPG", "photo a");
+    m_tree.createFile("Album/y (Tarvos, waiting).JPG", "photo b");
+    {
+        PlacingJournal journal(m_fileSystem);
+        journal.noteWaiting(m_tree.path("Album/x (Tarvos, waiting).JPG"), m_tree.path("Album/x.JPG"),
+                            m_tree.path("Pics/a.JPG"));
+        journal.noteWaiting(m_tree.path("Album/y (Tarvos, waiting).JPG"), m_tree.path("Album/y.JPG"),
+                            m_tree.path("Pics/b.JPG"));
+    }
+    EXPECT_NE(m_tree.read("Album/" + std::string(PlacingJournal::FileName)).find(m_tree.path("Pics/a.JPG")),
+              std::string::npos);
+
+    RecoverInterruptedRun(m_tree.folder("Album"), m_fileSystem);
+
+    EXPECT_EQ(m_tree.names("Album"), Names({"y (Tarvos, waiting).JPG"}));
+    EXPECT_EQ(m_tree.names("Pics"), Names({"a.JPG", "b.JPG"}));
+}
+
+// A path in the system's own form, given with "/" between names.
+std::string Native(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', Separator());
+    return path;
+}
+
 TEST(WaitingNameTest, SaysWhatTheCopyWaitsForBeforeItsExtension)
 {
-    EXPECT_EQ(WaitingName("/Album/Birthday-001.JPG", 1), "/Album/Birthday-001 (Tarvos, waiting).JPG");
-    EXPECT_EQ(WaitingName("/Album/Birthday-001.JPG", 2), "/Album/Birthday-001 (Tarvos, waiting 2).JPG");
-    EXPECT_EQ(WaitingName("/Album/scan", 1), "/Album/scan (Tarvos, waiting)");
-    EXPECT_EQ(WaitingName("/Album/.hidden", 1), "/Album/.hidden (Tarvos, waiting)");
+    EXPECT_EQ(WaitingName(Native("/Album/Birthday-001.JPG"), 1), Native("/Album/Birthday-001 (Tarvos, waiting).JPG"));
+    EXPECT_EQ(WaitingName(Native("/Album/Birthday-001.JPG"), 2), Native("/Album/Birthday-001 (Tarvos, waiting 2).JPG"));
+    EXPECT_EQ(WaitingName(Native("/Album/scan"), 1), Native("/Album/scan (Tarvos, waiting)"));
+    EXPECT_EQ(WaitingName(Native("/Album/.hidden"), 1), Native("/Album/.hidden (Tarvos, waiting)"));
 }
 
 } // namespace

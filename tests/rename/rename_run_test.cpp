@@ -1,14 +1,16 @@
 #include "platform/error_reporter.h"
 #include "platform/error_trap.h"
 #include "platform/event_pump.h"
+#include "platform/path_length.h"
+#include "platform/path_style.h"
 #include "platform/platform_error.h"
-#include "platform/posix_file_system.h"
 #include "support/forwarding_file_system.h"
 #include "rename/naming_rule.h"
 #include "rename/rename_run.h"
 #include "rename/rename_run_view.h"
 #include "support/temp_tree.h"
 #include "support/recording_reporter.h"
+#include "support/wine_gaps.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +18,16 @@
 #include <condition_variable>
 #include <mutex>
 #include <cerrno>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <set>
-#include <sstream>
+#endif
 
 namespace {
 
@@ -98,7 +102,7 @@ public:
     {
         if (m_unreadable.contains(source))
             throw PlatformError::fromErrno(EACCES, source);
-        if (m_unwritableFolders.contains(target.substr(0, target.rfind('/'))))
+        if (m_unwritableFolders.contains(target.substr(0, target.rfind(Separator()))))
             throw PlatformError::fromErrno(EACCES, target);
         if (const auto failing = m_failingTargets.find(target); failing != m_failingTargets.end()) {
             const PlatformError mapped = PlatformError::withNumber(failing->second);
@@ -116,8 +120,22 @@ private:
     int m_pauses = 0;
 };
 
-// Paths as a program with its own drive would see them: "/" is the tree's root, so
-// that a root destination can be tried without writing into the real one.
+// The root of a drive of the test's own, which holds the tree: a root destination is
+// tried without writing into the real one.
+#ifdef _WIN32
+const std::string DriveRoot = "T:\\";
+#else
+const std::string DriveRoot = "/";
+#endif
+
+// A path on that drive, given with "/" between names.
+std::string OnDrive(std::string relative)
+{
+    std::replace(relative.begin(), relative.end(), '/', Separator());
+    return DriveRoot + relative;
+}
+
+// Paths as a program with its own drive would see them.
 class RootedFileSystem : public ForwardingFileSystem
 {
 public:
@@ -154,7 +172,10 @@ public:
     }
 
 private:
-    std::string real(const std::string& path) const { return path.starts_with('/') ? m_root + path : path; }
+    std::string real(const std::string& path) const
+    {
+        return path.starts_with(DriveRoot) ? m_root + Separator() + path.substr(DriveRoot.size()) : path;
+    }
 
     std::string m_root;
 };
@@ -180,25 +201,11 @@ protected:
     }
     void run() { run(m_fileSystem); }
 
-    std::string content(const std::string& relative) const
-    {
-        std::ifstream file(m_tree.path(relative), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    Texts names(const std::string& folder) const
-    {
-        Texts found;
-        for (const auto& entry : std::filesystem::directory_iterator(m_tree.path(folder)))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::string content(const std::string& relative) const { return m_tree.read(relative); }
+    Texts names(const std::string& folder) const { return m_tree.names(folder); }
 
     TempTree m_tree;
-    PosixFileSystem m_fileSystem;
+    const FileSystem& m_fileSystem = FileSystem::native();
     RecordingView m_view;
     ScriptedPump m_pump;
     RecordingReporter m_reporter;
@@ -226,7 +233,8 @@ TEST_F(RenameRunTest, EventsAreHandledAfterTheBarTextAndBeforeTheCopy)
     const Texts newNames = {"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"};
     Texts seen;
     m_pump.atCall = [&](int call) {
-        const bool copied = std::filesystem::exists(m_tree.path("Party/" + newNames.at(call - 1)));
+        const Texts made = names("Party");
+        const bool copied = std::find(made.begin(), made.end(), newNames.at(call - 1)) != made.end();
         seen.push_back(m_view.shown.back() + (copied ? " | copied" : " | not yet copied"));
     };
     run();
@@ -268,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Typed, RenameRunDestinationTest, ::testing::ValuesIn(De
 TEST_F(RenameRunTest, ARootDestinationPutsTheCopiesStraightIntoTheRoot)
 {
     const RootedFileSystem drive(m_tree.root());
-    m_view.items = {"/Pics/IMG_0001.JPG", "/Pics/IMG_0002.JPG", "/Other/DSC5.jpeg"};
-    m_view.destinationText = "/";
+    m_view.items = {OnDrive("Pics/IMG_0001.JPG"), OnDrive("Pics/IMG_0002.JPG"), OnDrive("Other/DSC5.jpeg")};
+    m_view.destinationText = DriveRoot;
     run(drive);
     EXPECT_EQ(content("Birthday-001.JPG"), "first photo");
     EXPECT_EQ(content("Birthday-002.JPG"), "second photo");
@@ -308,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Destination, RenameRunMissingFolderTest, ::testing::Val
 TEST_F(RenameRunTest, ASecondRunReplacesTheCopiesWithIdenticalOnes)
 {
     run();
-    std::filesystem::resize_file(m_tree.path("Party/Birthday-002.JPG"), 0);
+    m_tree.createFile("Party/Birthday-002.JPG", "");
     run();
     EXPECT_EQ(names("Party"), Texts({"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"}));
     EXPECT_EQ(content("Party/Birthday-002.JPG"), "second photo");
@@ -396,6 +404,7 @@ TEST_F(RenameRunTest, AFailingStepIsReportedWithItsLabelAndTheRunGoesOn)
 
 TEST_F(RenameRunTest, ATargetThatIsItsOwnSourceIsLeftAsItIs)
 {
+    SKIP_UNDER_WINE(WineGap::SymbolicLinks);
     m_tree.createFile("Pics/scan", "scan without extension");
     m_tree.createLink("Link", m_tree.path("Pics"));
     m_view.items = {m_tree.path("Pics/scan")};
@@ -547,11 +556,21 @@ public:
     }
 
 private:
-    bool inside(const std::string& path) const { return path.starts_with(m_folder + "/"); }
+    bool inside(const std::string& path) const { return path.starts_with(m_folder + Separator()); }
 
     std::string m_folder;
 };
 
+#ifdef _WIN32
+// A path longer than the long form reaches: Windows makes no such file at all.
+std::string DeepPath(const TempTree& tree)
+{
+    std::string path = tree.root();
+    while (SystemLength(path) < LongestPath)
+        path += "\\" + std::string(200, 'd');
+    return path + "\\deep.JPG";
+}
+#else
 // A path deeper than the system walks: folders made one inside the other, each reached
 // from the one before, as no single path reaches them.
 std::string DeepPath(const TempTree& tree)
@@ -571,6 +590,7 @@ std::string DeepPath(const TempTree& tree)
     close(at);
     return path + "/deep.JPG";
 }
+#endif
 
 struct ReasonCase
 {

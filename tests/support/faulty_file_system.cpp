@@ -1,5 +1,6 @@
 #include "support/faulty_file_system.h"
 
+#include "platform/path_style.h"
 #include "platform/platform_error.h"
 
 void FaultyFileSystem::failAttributeRead(const std::string& path, int read, int number)
@@ -41,7 +42,7 @@ std::vector<std::string> FaultyFileSystem::findFiles(const std::string& folder, 
 std::string FaultyFileSystem::key(const std::string& path)
 {
     std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
+    while (trimmed.size() > 1 && trimmed.back() == Separator())
         trimmed.pop_back();
     return trimmed;
 }

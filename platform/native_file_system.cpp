@@ -1,0 +1,15 @@
+#include "platform/file_system.h"
+
+#ifdef _WIN32
+#include "platform/windows_file_system.h"
+using NativeFileSystem = WindowsFileSystem;
+#else
+#include "platform/posix_file_system.h"
+using NativeFileSystem = PosixFileSystem;
+#endif
+
+FileSystem& FileSystem::native()
+{
+    static NativeFileSystem fileSystem;
+    return fileSystem;
+}

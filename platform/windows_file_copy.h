@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <optional>
+#include <string>
+
+// File copies on Windows: the system's own copy (CopyFileExW, which keeps the
+// modification time and attributes) into a hidden temporary name beside the target,
+// then a rename onto the target written through to disk. See FileSystem::copyFile.
+std::optional<FileIdentity> WindowsCopyFile(const std::string& source, const std::string& target, bool replace,
+                                            const FileSystem::BetweenChunks& betweenChunks);
+
+// Removes the temporary files in folder that copies cut short by a killed process left;
+// those of a copy still running elsewhere stay.
+void RemoveWindowsCopyLeftovers(const std::string& folder);

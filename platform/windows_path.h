@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The program's UTF-8 text as the W calls of Windows take it, and back. A byte that is
+// no valid UTF-8 and a lone surrogate both become U+FFFD.
+std::wstring WideText(std::string_view text);
+std::string Utf8Text(std::wstring_view text);
+
+// The path as the W calls take it: as it is while it is shorter than MAX_PATH, else made
+// absolute and put in the long form, which the system takes as it stands. A name longer
+// than Windows' file systems hold, or a path longer than the long form reaches, throws
+// PlatformError with its cause rather than a misleading "not found".
+std::wstring WidePath(const std::string& path);
+
+// The long form of an absolute path: \\?\C:\... for a drive, \\?\UNC\server\share\...
+// for a network path; a path in a long or device form already stays as it is.
+std::wstring LongPathForm(std::wstring_view absolutePath);
+
+// folder and name with one separator between them.
+std::string InFolder(const std::string& folder, const std::string& name);
+
+// The folder that holds path, with its trailing separator; empty for a bare name.
+std::string ContainingFolder(const std::string& path);

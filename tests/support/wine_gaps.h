@@ -1,0 +1,17 @@
+#pragma once
+
+// Wine is Windows for nearly all that Tarvos does. Where it is not, a test that needs
+// the real behaviour skips under Wine with the reason, and never bends its expectation
+// to Wine's answer. Elsewhere none of these skips.
+bool RunsUnderWine();
+
+namespace WineGap {
+inline constexpr const char* SymbolicLinks = "Wine makes no symbolic link or junction, although the call succeeds";
+inline constexpr const char* CopyProgress = "Wine's CopyFileExW never calls its progress routine";
+inline constexpr const char* ReadOnlyTarget = "Wine's MoveFileExW replaces a read-only file";
+inline constexpr const char* FolderArchiveBit = "Wine keeps no archive bit on a folder";
+} // namespace WineGap
+
+#define SKIP_UNDER_WINE(gap)                                                                                           \
+    if (RunsUnderWine())                                                                                               \
+    GTEST_SKIP() << (gap)
