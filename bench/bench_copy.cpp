@@ -7,7 +7,7 @@
 // events.
 
 #include "bench/bench_window.h"
-#include "filelist/file_list.h"
+#include "filelist/qt/file_list.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

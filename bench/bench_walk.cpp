@@ -2,7 +2,7 @@
 // against `find DIR -type f` on the same tree, both with a warm cache.
 
 #include "bench/bench_window.h"
-#include "filelist/file_list.h"
+#include "filelist/qt/file_list.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

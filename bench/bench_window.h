@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/desktop.h"
-#include "shell/form1.h"
-#include "shell/settings_store.h"
+#include "platform/qt/desktop.h"
+#include "shell/qt/form1.h"
+#include "shell/qt/settings_store.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

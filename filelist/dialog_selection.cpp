@@ -1,7 +1,7 @@
 #include "filelist/dialog_selection.h"
 
 #include "folders/path_rules.h"
-#include "platform/split_text.h"
+#include "folders/split_text.h"
 
 std::vector<std::string> SelectedFiles(const std::string& answer, PathStyle style)
 {

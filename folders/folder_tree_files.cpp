@@ -2,7 +2,7 @@
 
 #include "folders/list_files.h"
 #include "folders/path_rules.h"
-#include "platform/error_trap.h"
+#include "folders/error_trap.h"
 #include "platform/path_style.h"
 
 #include <exception>

@@ -3,7 +3,7 @@
 #include "folders/add_folder_project.h"
 #include "folders/folder_loop_guard.h"
 #include "folders/path_rules.h"
-#include "platform/error_trap.h"
+#include "folders/error_trap.h"
 #include "platform/path_length.h"
 #include "platform/path_style.h"
 #include "platform/platform_error.h"

@@ -1,10 +1,10 @@
 #include "platform/file_system.h"
 
 #ifdef _WIN32
-#include "platform/windows_file_system.h"
+#include "platform/windows/windows_file_system.h"
 using NativeFileSystem = WindowsFileSystem;
 #else
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 using NativeFileSystem = PosixFileSystem;
 #endif
 

@@ -2,7 +2,7 @@
 
 #include "platform/path_style.h"
 #include "platform/platform_error.h"
-#include "platform/split_text.h"
+#include "folders/split_text.h"
 #include "rename/naming_rule.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "folders/list_files.h"
 #include "folders/path_rules.h"
 #include "platform/path_style.h"
-#include "platform/split_text.h"
+#include "folders/split_text.h"
 
 std::string SampleFolder(const std::string& programFolder)
 {

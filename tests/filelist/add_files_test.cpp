@@ -1,5 +1,5 @@
-#include "filelist/file_list.h"
-#include "filelist/file_list_view.h"
+#include "filelist/qt/file_list.h"
+#include "filelist/qt/file_list_view.h"
 #include "support/form1_fixture.h"
 #include "support/temp_tree.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #ifdef _WIN32
-#include "platform/windows_path.h"
+#include "platform/windows/windows_path.h"
 #include <windows.h>
 #endif
 

@@ -1,6 +1,6 @@
-#include "platform/dialog_setup.h"
+#include "platform/qt/dialog_setup.h"
 
-#include "platform/desktop.h"
+#include "platform/qt/desktop.h"
 
 #include <QFileDialog>
 #include <QInputDialog>

@@ -1,4 +1,4 @@
-#include "platform/error_trap.h"
+#include "folders/error_trap.h"
 #include "platform/platform_error.h"
 #include "support/recording_reporter.h"
 

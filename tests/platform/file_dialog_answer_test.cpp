@@ -1,4 +1,4 @@
-#include "platform/file_dialog_answer.h"
+#include "platform/qt/file_dialog_answer.h"
 
 #include "platform/platform_error.h"
 #include "support/qt_printers.h"

@@ -1,5 +1,5 @@
 #include "platform/platform_error.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "support/mounted_image.h"
 #include "support/temp_tree.h"
 

@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include "platform/platform_error.h"
 #include "support/temp_tree.h"

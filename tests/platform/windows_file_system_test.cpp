@@ -1,4 +1,4 @@
-#include "platform/windows_file_system.h"
+#include "platform/windows/windows_file_system.h"
 
 #include "folders/folder_tree_files.h"
 #include "folders/folder_walk.h"
@@ -6,8 +6,8 @@
 #include "folders/path_rules.h"
 #include "platform/platform_error.h"
 #include "platform/unicode_text.h"
-#include "platform/windows_error.h"
-#include "platform/windows_path.h"
+#include "platform/windows/windows_error.h"
+#include "platform/windows/windows_path.h"
 #include "rename/copy_batch.h"
 #include "shell/sample_record.h"
 #include "shell/scramble_text.h"

@@ -1,4 +1,4 @@
-#include "shell/paint_pacer.h"
+#include "shell/qt/paint_pacer.h"
 
 #include <QCoreApplication>
 #include <QEvent>

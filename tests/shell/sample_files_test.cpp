@@ -1,4 +1,4 @@
-#include "filelist/file_list.h"
+#include "filelist/qt/file_list.h"
 #include "shell/sample_record.h"
 #include "shell/scramble_text.h"
 #include "support/form1_fixture.h"

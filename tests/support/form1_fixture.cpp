@@ -1,7 +1,7 @@
 #include "support/form1_fixture.h"
 
-#include "filelist/file_list.h"
-#include "filelist/file_list_view.h"
+#include "filelist/qt/file_list.h"
+#include "filelist/qt/file_list_view.h"
 #include "platform/file_system.h"
 
 #include <QApplication>

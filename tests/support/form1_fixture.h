@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/file_system.h"
-#include "shell/form1.h"
-#include "shell/settings_store.h"
+#include "shell/qt/form1.h"
+#include "shell/qt/settings_store.h"
 #include "support/qt_printers.h"
 #include "support/scripted_desktop.h"
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #ifdef _WIN32
-#include "platform/windows_path.h"
+#include "platform/windows/windows_path.h"
 #include <windows.h>
 #else
 #include <cstdio>

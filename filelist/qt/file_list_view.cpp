@@ -1,0 +1,147 @@
+#include "filelist/qt/file_list_view.h"
+
+#include "filelist/qt/file_list.h"
+#include "platform/qt/path_text.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+
+namespace {
+
+// Only a list of local files is taken: text, links to web pages and the like are refused.
+bool CarriesFileList(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// Whatever the drag source proposes, a drop is taken as a copy: a source that was
+// told "moved" may delete the dropped photos. One that offers no copy is refused.
+bool CanTakeAsCopy(const QDropEvent* event)
+{
+    return (event->possibleActions() & Qt::CopyAction) != 0 && CarriesFileList(event->mimeData());
+}
+
+void TakeAsCopy(QDropEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void RefuseOrLeaveAlone(QDragMoveEvent* event, bool takingDrops)
+{
+    if (takingDrops && CanTakeAsCopy(event)) {
+        TakeAsCopy(event);
+    } else {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
+}
+
+// The path's own bytes, as the file system holds them, even where they are no valid text.
+QString LocalPath(const QUrl& url)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return QDir::toNativeSeparators(PathToText(bytes.toStdString()));
+}
+
+} // namespace
+
+FileListView::FileListView(FileList* items, QWidget* parent)
+    : QTreeView(parent)
+{
+    setModel(items);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setItemsExpandable(false);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    // Near its edges the list scrolls only by the reordering's own rule.
+    setAutoScroll(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+}
+
+int FileListView::selectedPosition() const
+{
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? 0 : selected.first().row() + 1;
+}
+
+void FileListView::selectPosition(int position)
+{
+    const QModelIndex item = model()->index(position - 1, 0);
+    selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        emit deletePressed();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void FileListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    emit doubleClickedAnywhere();
+}
+
+void FileListView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeView::mousePressEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
+        emit itemClick();
+    emit mouseDown();
+}
+
+// With a button held the list neither drags a selection along nor scrolls by itself:
+// carrying an item decides both.
+void FileListView::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove(event->position().toPoint());
+    if (event->buttons() == Qt::NoButton)
+        QTreeView::mouseMoveEvent(event);
+}
+
+void FileListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    emit mouseUp();
+}
+
+// A list that takes no drops for the moment (a run is copying its files) refuses them.
+void FileListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    RefuseOrLeaveAlone(event, acceptDrops());
+}
+
+void FileListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    RefuseOrLeaveAlone(event, acceptDrops());
+}
+
+void FileListView::dropEvent(QDropEvent* event)
+{
+    if (!acceptDrops() || !CanTakeAsCopy(event)) {
+        event->ignore();
+        return;
+    }
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.append(LocalPath(url));
+    TakeAsCopy(event);
+    emit filesDropped(paths);
+}

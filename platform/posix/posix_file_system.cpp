@@ -1,0 +1,430 @@
+#include "platform/posix/posix_file_system.h"
+
+#include "platform/platform_error.h"
+#include "platform/unicode_text.h"
+#include "platform/posix/wildcard.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <exception>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+std::optional<int> DosAttributes(const std::string& path)
+{
+    char value[32] = {};
+    const ssize_t size = lgetxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+    if (size < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X'))
+        return std::nullopt;
+    return static_cast<int>(std::strtol(value + 2, nullptr, 16));
+}
+
+std::string BaseName(const std::string& path)
+{
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const auto slash = trimmed.rfind('/');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string WithSlash(const std::string& folder)
+{
+    return !folder.empty() && folder.back() == '/' ? folder : folder + '/';
+}
+
+struct DirCloser
+{
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+DirHandle OpenFolder(const std::string& folder)
+{
+    DirHandle dir(opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir)
+        throw PlatformError::fromErrno(errno, folder);
+    return dir;
+}
+
+enum class EntryKind { Folder, File, Missing };
+
+// Only a link, or an entry whose kind the listing does not tell, needs a look at what
+// it leads to.
+EntryKind KindOf(const std::string& folder, const dirent& entry)
+{
+    if (entry.d_type == DT_DIR)
+        return EntryKind::Folder;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return EntryKind::File;
+    struct stat info {};
+    if (stat((WithSlash(folder) + entry.d_name).c_str(), &info) != 0)
+        return EntryKind::Missing;
+    return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::File;
+}
+
+bool IsDotEntry(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// readdir reports failure only through errno, so it is cleared before each call.
+template<typename Visit>
+void ForEachEntry(const std::string& folder, Visit visit)
+{
+    DirHandle dir = OpenFolder(folder);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                throw PlatformError::fromErrno(errno, folder);
+            return;
+        }
+        if (!IsDotEntry(entry->d_name))
+            visit(*entry);
+    }
+}
+
+
+constexpr long FuseMagic = 0x65735546;
+
+// A case-blind file system answers for any spelling of a name; a case-sensitive one
+// knows only the spelling it holds, or holds the other spelling as a second file.
+bool AnswersForOtherSpelling(const std::string& path, const struct stat& info)
+{
+    const std::string name = BaseName(path);
+    std::string flipped = name;
+    for (char& c : flipped) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (flipped == name)
+        return false;
+    const std::string folder = path.substr(0, path.size() - name.size());
+    struct stat other {};
+    if (lstat((folder + flipped).c_str(), &other) != 0)
+        return false;
+    if (other.st_ino == info.st_ino)
+        return true;
+    bool listed = false;
+    try {
+        ForEachEntry(folder.empty() ? "." : folder, [&](const dirent& entry) { listed = listed || flipped == entry.d_name; });
+    } catch (const PlatformError&) {
+        return false;
+    }
+    return !listed;
+}
+
+std::uint64_t TextHash(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+// The path with every link resolved (the last one only when asked), for naming one file
+// by one text.
+std::string ResolvedPath(const std::string& path, bool followLastLink)
+{
+    const std::string name = BaseName(path);
+    const std::string resolve = followLastLink ? path : path.substr(0, path.size() - name.size());
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(resolve.empty() ? "." : resolve.c_str(), nullptr),
+                                                         &std::free);
+    if (!resolved)
+        throw PlatformError::fromErrno(errno, path);
+    return followLastLink ? std::string(resolved.get()) : WithSlash(resolved.get()) + name;
+}
+
+Fingerprint FingerprintOf(const struct stat& info)
+{
+    return {static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec)};
+}
+
+Entry::Kind KindOfEntry(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return Entry::Kind::Link;
+    if (S_ISDIR(mode))
+        return Entry::Kind::Folder;
+    return S_ISREG(mode) ? Entry::Kind::File : Entry::Kind::Other;
+}
+
+// Windows lists a folder in name order, where Linux gives its entries in hash order.
+void SortAsWindowsLists(std::vector<std::string>& names)
+{
+    std::sort(names.begin(), names.end(), ListingOrderLess);
+}
+
+} // namespace
+
+PosixFileSystem::PosixFileSystem(CopyRoutes routes)
+    : m_routes(routes)
+{
+}
+
+int PosixFileSystem::attributes(const std::string& path) const
+{
+    struct stat linkInfo {};
+    if (path.empty() || lstat(path.c_str(), &linkInfo) != 0)
+        throw PlatformError::fromErrno(path.empty() ? ENOENT : errno, path);
+
+    struct stat info = linkInfo;
+    int value = 0;
+    if (S_ISLNK(linkInfo.st_mode)) {
+        value |= ReparsePoint;
+        if (stat(path.c_str(), &info) != 0)
+            info = linkInfo;
+    }
+    if (S_ISDIR(info.st_mode))
+        value |= Directory;
+    else if (S_ISREG(info.st_mode))
+        value |= Archive;
+    if (BaseName(path).starts_with('.'))
+        value |= Hidden;
+    if ((info.st_mode & S_IWUSR) == 0)
+        value |= ReadOnly;
+    // Wine and Samba record only the bits that the file itself cannot show.
+    if (const auto dos = DosAttributes(path))
+        value |= *dos & (ReadOnly | Hidden | System);
+    return value;
+}
+
+bool PosixFileSystem::openForQuery(const std::string& path) const
+{
+    // Opening for queries needs the same rights as stat (search on the folders, none on
+    // the file itself), so one stat answers it without opening and closing a handle.
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool PosixFileSystem::isFolder(const std::string& path) const
+{
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PosixFileSystem::modificationTimeReadable(const std::string& path) const
+{
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
+bool PosixFileSystem::isRootFolder(const std::string& folder) const
+{
+    struct stat self {}, parent {};
+    if (stat(folder.c_str(), &self) != 0 || stat((WithSlash(folder) + "..").c_str(), &parent) != 0)
+        return false;
+    // "/" is its own parent; every other mount root sits on another device than its parent.
+    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
+// The names read before a failure are still visited, in order, before it is passed on.
+void PosixFileSystem::forEachSubFolder(const std::string& folder,
+                                       const std::function<void(const std::string& name)>& visit) const
+{
+    std::vector<std::string> names;
+    std::exception_ptr failure;
+    try {
+        ForEachEntry(folder, [&](const dirent& entry) {
+            if (KindOf(folder, entry) == EntryKind::Folder)
+                names.emplace_back(entry.d_name);
+        });
+    } catch (const PlatformError&) {
+        failure = std::current_exception();
+    }
+    SortAsWindowsLists(names);
+    for (const std::string& name : names)
+        visit(name);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+std::vector<std::string> PosixFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
+{
+    std::vector<std::string> names;
+    // Without search rights on the folder none of its files opens, listed or not.
+    const bool filesOpen = access(folder.empty() ? "." : folder.c_str(), X_OK) == 0;
+    ForEachEntry(folder, [&](const dirent& entry) {
+        if (filesOpen && MatchesWildcard(entry.d_name, pattern) && KindOf(folder, entry) == EntryKind::File)
+            names.emplace_back(entry.d_name);
+    });
+    SortAsWindowsLists(names);
+    return names;
+}
+
+std::vector<std::string> PosixFileSystem::entryNames(const std::string& folder) const
+{
+    std::vector<std::string> names;
+    ForEachEntry(folder, [&](const dirent& entry) { names.emplace_back(entry.d_name); });
+    return names;
+}
+
+std::optional<FileIdentity> PosixFileSystem::identity(const std::string& path) const
+{
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    try {
+        return identityOn(info, path, true);
+    } catch (const PlatformError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Entry> PosixFileSystem::entry(const std::string& path) const
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        throw PlatformError::fromErrno(errno, path);
+    }
+    const auto dos = DosAttributes(path);
+    const bool readOnly = (info.st_mode & S_IWUSR) == 0 || (dos && (*dos & ReadOnly) != 0);
+    return Entry{KindOfEntry(info.st_mode), identityOn(info, path, false), readOnly && !S_ISLNK(info.st_mode),
+                 FingerprintOf(info)};
+}
+
+bool PosixFileSystem::ignoresLetterCase(dev_t device, const std::string& path) const
+{
+    const std::lock_guard lock(m_ignoresCaseMutex);
+    if (const auto known = m_ignoresCase.find(device); known != m_ignoresCase.end())
+        return known->second;
+    // The kernel's own FAT and exFAT drivers keep one inode number per file; only a file
+    // system in user space may hand out one per spelling.
+    struct statfs system {};
+    if (statfs(path.c_str(), &system) != 0)
+        return false;
+    struct stat info {};
+    const bool ignores = system.f_type == FuseMagic && lstat(path.c_str(), &info) == 0
+        && AnswersForOtherSpelling(path, info);
+    if (system.f_type != FuseMagic || ignores)
+        m_ignoresCase[device] = ignores;
+    return ignores;
+}
+
+FileIdentity PosixFileSystem::identityOn(const struct stat& info, const std::string& path, bool followLastLink) const
+{
+    const auto device = static_cast<std::uint64_t>(info.st_dev);
+    if (!ignoresLetterCase(info.st_dev, path))
+        return {device, static_cast<std::uint64_t>(info.st_ino)};
+    return {device, TextHash(UpperCaseName(ResolvedPath(path, followLastLink)))};
+}
+
+std::optional<FileIdentity> PosixFileSystem::copyFile(const std::string& source, const std::string& target,
+                                                      bool replace, const BetweenChunks& betweenChunks) const
+{
+    const std::optional<FileIdentity> copy = PosixCopyFile(source, target, replace, betweenChunks, m_routes);
+    if (!copy)
+        return std::nullopt;
+    struct stat info {};
+    info.st_dev = static_cast<dev_t>(copy->device);
+    info.st_ino = static_cast<ino_t>(copy->file);
+    return identityOn(info, target, false);
+}
+
+void PosixFileSystem::moveOnto(const std::string& from, const std::string& to) const
+{
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        throw PlatformError::fromErrno(errno, to);
+}
+
+void PosixFileSystem::removeFile(const std::string& path) const
+{
+    if (unlink(path.c_str()) != 0)
+        throw PlatformError::fromErrno(errno, path);
+}
+
+void PosixFileSystem::removeLeftovers(const std::string& folder) const
+{
+    RemoveCopyLeftovers(folder);
+}
+
+std::optional<std::string> PosixFileSystem::readTextFile(const std::string& path) const
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw PlatformError::fromErrno(errno, path);
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            const int error = got < 0 ? errno : 0;
+            close(fd);
+            if (error != 0)
+                throw PlatformError::fromErrno(error, path);
+            return text;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+namespace {
+
+class PosixLog : public FileSystem::Log
+{
+public:
+    PosixLog(int fd, std::string path)
+        : m_fd(fd)
+        , m_path(std::move(path))
+    {
+    }
+    ~PosixLog() override { close(m_fd); }
+
+    void append(const std::string& text) override
+    {
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t written = write(m_fd, text.data() + done, text.size() - done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                throw PlatformError::fromErrno(errno, m_path);
+            done += static_cast<size_t>(written);
+        }
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+} // namespace
+
+std::unique_ptr<FileSystem::Log> PosixFileSystem::openLog(const std::string& path) const
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw PlatformError::fromErrno(errno, path);
+    return std::make_unique<PosixLog>(fd, path);
+}
+
+void PosixFileSystem::flushToDisk(const std::string& path) const
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw PlatformError::fromErrno(errno, path);
+    const int result = syncfs(fd);
+    const int error = errno;
+    close(fd);
+    if (result != 0)
+        throw PlatformError::fromErrno(error, path);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/file_system.h"
+#include "platform/posix/posix_file_copy.h"
+
+#include <mutex>
+#include <unordered_map>
+
+// The file system of Linux and other POSIX systems, with Windows attribute values
+// built from each file and the read-only, hidden and system bits of its user.DOSATTRIB
+// where Samba or Wine left one.
+class PosixFileSystem : public FileSystem
+{
+public:
+    explicit PosixFileSystem(CopyRoutes routes = {});
+
+    int attributes(const std::string& path) const override;
+    bool openForQuery(const std::string& path) const override;
+    bool isFolder(const std::string& path) const override;
+    bool modificationTimeReadable(const std::string& path) const override;
+    bool isRootFolder(const std::string& folder) const override;
+    void forEachSubFolder(const std::string& folder,
+                          const std::function<void(const std::string& name)>& visit) const override;
+    std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const override;
+    std::vector<std::string> entryNames(const std::string& folder) const override;
+    std::optional<FileIdentity> identity(const std::string& path) const override;
+    std::optional<Entry> entry(const std::string& path) const override;
+    std::optional<FileIdentity> copyFile(const std::string& source, const std::string& target, bool replace,
+                                         const BetweenChunks& betweenChunks) const override;
+    void moveOnto(const std::string& from, const std::string& to) const override;
+    void removeFile(const std::string& path) const override;
+    void removeLeftovers(const std::string& folder) const override;
+    std::optional<std::string> readTextFile(const std::string& path) const override;
+    std::unique_ptr<Log> openLog(const std::string& path) const override;
+    void flushToDisk(const std::string& path) const override;
+
+private:
+    // A file system that ignores letter case (FAT and exFAT cards) may give each spelling
+    // of one name its own inode number, so its files are known by their folded path.
+    bool ignoresLetterCase(dev_t device, const std::string& path) const;
+    FileIdentity identityOn(const struct stat& info, const std::string& path, bool followLastLink) const;
+
+    CopyRoutes m_routes;
+    // Copies on several threads learn of new devices too.
+    mutable std::mutex m_ignoresCaseMutex;
+    mutable std::unordered_map<dev_t, bool> m_ignoresCase;
+};

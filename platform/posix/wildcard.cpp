@@ -1,0 +1,55 @@
+#include "platform/posix/wildcard.h"
+
+#include "platform/unicode_text.h"
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Letter case is ignored for every letter, as the system's directory search does.
+std::vector<char32_t> UpperCaseCharacters(std::string_view text)
+{
+    std::vector<char32_t> characters;
+    characters.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();)
+        characters.push_back(UpperCase(NextCharacter(text, at)));
+    return characters;
+}
+
+// Iterative glob match with one back-track point for the last "*"; "?" is one character,
+// which UTF-8 may spell with several bytes.
+bool Glob(const std::vector<char32_t>& name, const std::vector<char32_t>& pattern, std::size_t patternEnd)
+{
+    std::size_t n = 0, p = 0;
+    std::size_t starPattern = patternEnd, starName = 0;
+    while (n < name.size()) {
+        if (p < patternEnd && pattern[p] == '*') {
+            starPattern = p++;
+            starName = n;
+        } else if (p < patternEnd && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (starPattern != patternEnd) {
+            p = starPattern + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < patternEnd && pattern[p] == '*')
+        ++p;
+    return p == patternEnd;
+}
+
+} // namespace
+
+bool MatchesWildcard(const std::string& name, const std::string& pattern)
+{
+    const std::vector<char32_t> characters = UpperCaseCharacters(name);
+    const std::vector<char32_t> wildcard = UpperCaseCharacters(pattern);
+    if (Glob(characters, wildcard, wildcard.size()))
+        return true;
+    const std::size_t size = wildcard.size();
+    return size >= 2 && wildcard[size - 2] == '.' && wildcard[size - 1] == '*' && Glob(characters, wildcard, size - 2);
+}

@@ -1,0 +1,25 @@
+#include "shell/qt/skin_framework.h"
+
+#include "platform/platform_error.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+void SkinFramework::LoadSkin(const QString& path, const QString&)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw PlatformError::withNumber(file.exists() ? PlatformError::PermissionDenied : PlatformError::FileNotFound);
+    m_styleSheet = QString::fromUtf8(file.readAll());
+}
+
+void SkinFramework::ApplyWindow(QWidget* window) const
+{
+    if (!m_applyColors && !m_applyMetrics)
+        return;
+    if (m_options & SkinDialogs)
+        qApp->setStyleSheet(m_styleSheet);
+    else
+        window->setStyleSheet(m_styleSheet);
+}
