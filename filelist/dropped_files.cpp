@@ -2,13 +2,14 @@
 
 #include "folders/folder_tree_files.h"
 #include "folders/path_rules.h"
+#include "platform/path_parts.h"
 
 std::vector<std::string> DroppedFiles(const std::string& path, const WalkServices& services)
 {
     if (!IsFolder(path, services.fileSystem))
         return {path};
     // A file manager may hand a folder on with its trailing separator already.
-    std::vector<std::string> folders{path.ends_with(Separator()) ? path : path + Separator()};
+    std::vector<std::string> folders{WithSeparator(path)};
     GetSubDirectories2016(folders, true, services);
     return FolderTreeFiles(folders, "*.*", services.fileSystem, nullptr);
 }

@@ -2,18 +2,6 @@
 
 #include "rename/count_format.h"
 
-std::string FileNamePart(const std::string& path, PathStyle style)
-{
-    const auto cut = path.rfind(Separator(style));
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-std::string FolderPart(const std::string& path, PathStyle style)
-{
-    const auto cut = path.rfind(Separator(style));
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 std::string ExtensionOf(const std::string& path)
 {
     const auto dot = path.rfind('.');

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "platform/path_style.h"
+#include "platform/path_parts.h"
 
 #include <string>
 
-// The text after the last separator of path; the whole path when it has none.
-std::string FileNamePart(const std::string& path, PathStyle style = NativePathStyle);
-// The text up to and including the last separator; empty when there is none.
-std::string FolderPart(const std::string& path, PathStyle style = NativePathStyle);
 // The text after the last "." anywhere in the path; the whole path when it has none.
 std::string ExtensionOf(const std::string& path);
 

@@ -1,6 +1,6 @@
 #include "rename/placing_journal.h"
 
-#include "platform/path_style.h"
+#include "platform/path_parts.h"
 #include "platform/platform_error.h"
 #include "folders/split_text.h"
 #include "rename/naming_rule.h"
@@ -207,7 +207,7 @@ void RecoverInterruptedRun(const std::string& folder, const FileSystem& fileSyst
 {
     if (folder.empty())
         return;
-    const std::string inFolder = folder.ends_with(Separator()) ? folder : folder + Separator();
+    const std::string inFolder = WithSeparator(folder);
     const std::optional<std::string> journal = fileSystem.readTextFile(JournalIn(inFolder));
     if (!journal)
         return;

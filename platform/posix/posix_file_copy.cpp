@@ -1,5 +1,6 @@
 #include "platform/posix/posix_file_copy.h"
 
+#include "platform/path_parts.h"
 #include "platform/platform_error.h"
 
 #include <algorithm>
@@ -96,19 +97,6 @@ FileHandle OpenSource(const std::string& path, struct stat& info)
     // Reading a regular file never waits, so the flag that kept a pipe from blocking
     // the open may stay.
     return file;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string InFolder(const std::string& folder, const std::string& name)
-{
-    return folder.back() == '/' ? folder + name : folder + '/' + name;
 }
 
 std::string TemporaryName()
@@ -371,7 +359,7 @@ std::optional<FileIdentity> CopyThroughUnnamed(const CopyJob& job, const FileHan
     if (!LinkUnnamed(unnamed.get(), job.targetPath, routes)) {
         if (!replace)
             return std::nullopt;
-        ReplaceWithUnnamed(unnamed.get(), FolderOf(job.targetPath), job.targetPath, routes);
+        ReplaceWithUnnamed(unnamed.get(), ParentFolder(job.targetPath), job.targetPath, routes);
     }
     return IdentityOf(unnamed.get(), job.targetPath);
 }
@@ -382,7 +370,7 @@ std::optional<FileIdentity> CopyThroughTemporary(int source, const struct stat& 
                                                  const CopyRoutes& routes)
 {
     std::string temporary;
-    FileHandle to = CreateNamedTemporary(FolderOf(target), temporary);
+    FileHandle to = CreateNamedTemporary(ParentFolder(target), temporary);
     FileIdentity copy;
     try {
         WriteCopy({source, to.get(), info, sourcePath, target, betweenChunks}, routes);
@@ -418,7 +406,7 @@ std::optional<FileIdentity> PosixCopyFile(const std::string& source, const std::
 {
     struct stat info {};
     const FileHandle from = OpenSource(source, info);
-    if (const std::optional<FileHandle> unnamed = CreateUnnamed(FolderOf(target), routes))
+    if (const std::optional<FileHandle> unnamed = CreateUnnamed(ParentFolder(target), routes))
         return CopyThroughUnnamed({from.get(), unnamed->get(), info, source, target, betweenChunks}, *unnamed, replace,
                                   routes);
     return CopyThroughTemporary(from.get(), info, source, target, replace, betweenChunks, routes);

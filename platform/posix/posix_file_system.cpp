@@ -1,5 +1,6 @@
 #include "platform/posix/posix_file_system.h"
 
+#include "platform/path_parts.h"
 #include "platform/platform_error.h"
 #include "platform/unicode_text.h"
 #include "platform/posix/wildcard.h"
@@ -30,16 +31,7 @@ std::optional<int> DosAttributes(const std::string& path)
 
 std::string BaseName(const std::string& path)
 {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const auto slash = trimmed.rfind('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
-std::string WithSlash(const std::string& folder)
-{
-    return !folder.empty() && folder.back() == '/' ? folder : folder + '/';
+    return FileNamePart(WithoutSeparators(path));
 }
 
 struct DirCloser
@@ -67,7 +59,7 @@ EntryKind KindOf(const std::string& folder, const dirent& entry)
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
         return EntryKind::File;
     struct stat info {};
-    if (stat((WithSlash(folder) + entry.d_name).c_str(), &info) != 0)
+    if (stat((InFolder(folder, entry.d_name)).c_str(), &info) != 0)
         return EntryKind::Missing;
     return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::File;
 }
@@ -145,7 +137,7 @@ std::string ResolvedPath(const std::string& path, bool followLastLink)
                                                          &std::free);
     if (!resolved)
         throw PlatformError::fromErrno(errno, path);
-    return followLastLink ? std::string(resolved.get()) : WithSlash(resolved.get()) + name;
+    return followLastLink ? std::string(resolved.get()) : InFolder(resolved.get(), name);
 }
 
 Fingerprint FingerprintOf(const struct stat& info)
@@ -225,7 +217,7 @@ bool PosixFileSystem::modificationTimeReadable(const std::string& path) const
 bool PosixFileSystem::isRootFolder(const std::string& folder) const
 {
     struct stat self {}, parent {};
-    if (stat(folder.c_str(), &self) != 0 || stat((WithSlash(folder) + "..").c_str(), &parent) != 0)
+    if (stat(folder.c_str(), &self) != 0 || stat(InFolder(folder, "..").c_str(), &parent) != 0)
         return false;
     // "/" is its own parent; every other mount root sits on another device than its parent.
     return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;

@@ -9,7 +9,7 @@ namespace {
 
 bool IsInside(const QString& folder, const QString& path)
 {
-    return folder.endsWith(QLatin1Char('/')) ? path.startsWith(folder) : path.startsWith(folder + QLatin1Char('/'));
+    return !QDir(folder).relativeFilePath(path).startsWith(QStringLiteral(".."));
 }
 
 // Files picked in one folder share it; files picked from a search or a recent list may

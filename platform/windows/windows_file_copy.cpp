@@ -109,7 +109,7 @@ std::wstring CopyToTemporary(const std::string& source, const std::string& targe
 {
     const std::wstring from = WidePath(source);
     for (;;) {
-        const std::wstring temporary = WidePath(ContainingFolder(target) + TemporaryName());
+        const std::wstring temporary = WidePath(FolderPart(target) + TemporaryName());
         CopyProgress progress{betweenChunks, nullptr};
         BOOL cancel = FALSE;
         if (CopyFileExW(from.c_str(), temporary.c_str(), OnCopyProgress, &progress, &cancel, COPY_FILE_FAIL_IF_EXISTS))

@@ -330,7 +330,7 @@ void WindowsFileSystem::flushToDisk(const std::string& path) const
         return;
     if (!isFolder(path)) {
         FlushWritableFile(path);
-        return FlushFolderEntries(ContainingFolder(path));
+        return FlushFolderEntries(FolderPart(path));
     }
     ForEachListedEntry(path, "*", [&](const WIN32_FIND_DATAW& entry) {
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))

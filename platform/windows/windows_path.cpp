@@ -77,13 +77,4 @@ std::wstring WidePath(const std::string& path)
     return longForm;
 }
 
-std::string InFolder(const std::string& folder, const std::string& name)
-{
-    return folder.empty() || folder.back() == '\\' || folder.back() == '/' ? folder + name : folder + '\\' + name;
-}
 
-std::string ContainingFolder(const std::string& path)
-{
-    const auto separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}

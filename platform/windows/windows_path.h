@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/path_parts.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,4 @@ std::wstring WidePath(const std::string& path);
 // for a network path; a path in a long or device form already stays as it is.
 std::wstring LongPathForm(std::wstring_view absolutePath);
 
-// folder and name with one separator between them.
-std::string InFolder(const std::string& folder, const std::string& name);
 
-// The folder that holds path, with its trailing separator; empty for a bare name.
-std::string ContainingFolder(const std::string& path);

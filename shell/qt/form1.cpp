@@ -10,7 +10,7 @@
 #include "platform/qt/desktop.h"
 #include "folders/error_trap.h"
 #include "platform/file_system.h"
-#include "platform/path_style.h"
+#include "platform/path_parts.h"
 #include "platform/qt/path_text.h"
 #include "platform/platform_error.h"
 #include "rename/naming_rule.h"
@@ -233,7 +233,7 @@ QString Form1::DesktopFolder() const
     folder = QDir::toNativeSeparators(folder);
     if (folder.isEmpty() || !m_services.fileSystem.isFolder(TextToPath(folder)))
         folder = QDir::toNativeSeparators(QDir::homePath());
-    return folder.endsWith(QLatin1Char(Separator())) ? folder : folder + QLatin1Char(Separator());
+    return PathToText(WithSeparator(TextToPath(folder)));
 }
 
 QString Form1::besideProgram(const QString& relativePath) const

@@ -51,44 +51,6 @@ const NameCase NameCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, BuildNewNameTest, ::testing::ValuesIn(NameCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct PartCase
-{
-    const char* name;
-    const char* path;
-    PathStyle style;
-    const char* fileName;
-    const char* folder;
-};
-
-void PrintTo(const PartCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-
-class PathPartsTest : public ::testing::TestWithParam<PartCase>
-{
-};
-
-TEST_P(PathPartsTest, CutsAtTheLastSeparator)
-{
-    const PartCase& c = GetParam();
-    EXPECT_EQ(FileNamePart(c.path, c.style), c.fileName);
-    EXPECT_EQ(FolderPart(c.path, c.style), c.folder);
-}
-
-const PartCase PartCases[] = {
-    {"windows_file", "C:\\Pics\\IMG_0001.JPG", Win, "IMG_0001.JPG", "C:\\Pics\\"},
-    {"windows_no_separator", "IMG_0001.JPG", Win, "IMG_0001.JPG", ""},
-    {"windows_trailing_separator", "C:\\Pics\\", Win, "", "C:\\Pics\\"},
-    {"windows_network", "\\\\server\\share\\a.jpg", Win, "a.jpg", "\\\\server\\share\\"},
-    {"posix_file", "/home/ann/a.jpg", Posix, "a.jpg", "/home/ann/"},
-    {"posix_ignores_backslash", "C:\\Pics\\a.jpg", Posix, "C:\\Pics\\a.jpg", ""},
-    {"empty", "", Win, "", ""},
-};
-INSTANTIATE_TEST_SUITE_P(Table, PathPartsTest, ::testing::ValuesIn(PartCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST(PreviewCaption, ShowsTheNewNameInTheFirstFilesOwnFolder)
 {
     EXPECT_EQ(PreviewCaption("C:\\Pics\\IMG_0001.JPG", "Birthday", "-000", Win),
