@@ -41,7 +41,7 @@ void RenameRun::run(ErrorTrap& trap)
         return;
     }
     trap.step(104, [&] {
-        m_view.setMousePointer(RenameRunView::Hourglass);
+        m_view.setBusy(true);
         tidyDestination();
     });
 
@@ -56,7 +56,7 @@ void RenameRun::run(ErrorTrap& trap)
     if (m_view.stopRequested())
         return;
 
-    trap.step(144, [&] { m_view.setMousePointer(RenameRunView::DefaultPointer); });
+    trap.step(144, [&] { m_view.setBusy(false); });
     trap.step(140, [&] { m_view.setBarPosition(0); });
     trap.step(142, [&] { m_view.setBarText("Progress Bar"); });
     trap.step(146, [&] { m_view.showMessage(EndMessage(batch.outcomes(), count)); });

@@ -6,9 +6,6 @@
 class RenameRunView
 {
 public:
-    // The window's pointer values that the run sets; the hourglass marks the window busy.
-    enum Pointer { DefaultPointer = 0, Hourglass = 11 };
-
     virtual ~RenameRunView() = default;
 
     virtual int itemCount() const = 0;
@@ -22,7 +19,8 @@ public:
 
     virtual void setBarText(const std::string& text) = 0;
     virtual void setBarPosition(double percent) = 0;
-    virtual void setMousePointer(int pointer) = 0;
+    // The window shows the hourglass, its busy mark, while busy.
+    virtual void setBusy(bool busy) = 0;
     // A message box with an OK button only and no icon, under the application's title.
     virtual void showMessage(const std::string& text) = 0;
 };

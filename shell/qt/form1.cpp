@@ -323,7 +323,9 @@ void Form1::PushButton2_Click()
     if (m_renaming)
         return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton2_Click");
-    Form1RunView view(*this, m_controls, m_services.desktop);
+    Form1RunView view({*this, [this](bool busy) { setMousePointer(busy ? Hourglass : DefaultPointer); },
+                       [this] { return m_closeRequested; }, m_appTitle},
+                      m_controls, m_services.desktop);
     setRenaming(true);
     RenameRun(m_services.fileSystem, *this, view).run(trap);
     setRenaming(false);

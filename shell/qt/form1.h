@@ -49,8 +49,6 @@ public:
 
     FileList& fileList() { return *m_controls.items; }
     void RefreshPreview();
-    // The window was closed during a rename run, which ends the program once it stops.
-    bool closeRequested() const { return m_closeRequested; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

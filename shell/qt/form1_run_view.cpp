@@ -4,18 +4,18 @@
 #include "platform/qt/desktop.h"
 #include "platform/qt/path_text.h"
 #include "platform/platform_error.h"
-#include "shell/qt/form1.h"
+#include "shell/qt/form1_controls.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
 
 #include <cmath>
 
-Form1RunView::Form1RunView(Form1& form, const Form1Controls& controls, Desktop& desktop)
-    : m_form(form)
+Form1RunView::Form1RunView(RunWindow window, const Form1Controls& controls, Desktop& desktop)
+    : m_window(std::move(window))
     , m_controls(controls)
     , m_desktop(desktop)
-    , m_pacer(form)
+    , m_pacer(m_window.window)
 {
 }
 
@@ -49,7 +49,7 @@ std::string Form1RunView::destination() const
 
 bool Form1RunView::stopRequested() const
 {
-    return m_form.closeRequested();
+    return m_window.closeRequested();
 }
 
 void Form1RunView::setBarText(const std::string& text)
@@ -63,16 +63,16 @@ void Form1RunView::setBarPosition(double percent)
 }
 
 // The window paints at its own pace while the run keeps it busy.
-void Form1RunView::setMousePointer(int pointer)
+void Form1RunView::setBusy(bool busy)
 {
-    if (pointer == Hourglass)
+    if (busy)
         m_pacer.start();
     else
         m_pacer.stop();
-    m_form.setMousePointer(pointer);
+    m_window.showBusy(busy);
 }
 
 void Form1RunView::showMessage(const std::string& text)
 {
-    m_desktop.messageBox(PathToText(text), Desktop::OkOnly, m_form.appTitle());
+    m_desktop.messageBox(PathToText(text), Desktop::OkOnly, m_window.appTitle);
 }

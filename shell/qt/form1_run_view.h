@@ -3,16 +3,29 @@
 #include "rename/rename_run_view.h"
 #include "shell/qt/paint_pacer.h"
 
+#include <QString>
+
+#include <functional>
+
 class Desktop;
-class Form1;
+class QWidget;
 struct Form1Controls;
+
+// What of the main window beyond its controls the run reaches.
+struct RunWindow
+{
+    QWidget& window;
+    std::function<void(bool busy)> showBusy;
+    std::function<bool()> closeRequested;
+    QString appTitle;
+};
 
 // The main window as the rename run sees it: the list, the three boxes, the bar, the
 // pointer and the message box.
 class Form1RunView : public RenameRunView
 {
 public:
-    Form1RunView(Form1& form, const Form1Controls& controls, Desktop& desktop);
+    Form1RunView(RunWindow window, const Form1Controls& controls, Desktop& desktop);
 
     int itemCount() const override;
     std::string itemText(int position) const override;
@@ -23,11 +36,11 @@ public:
 
     void setBarText(const std::string& text) override;
     void setBarPosition(double percent) override;
-    void setMousePointer(int pointer) override;
+    void setBusy(bool busy) override;
     void showMessage(const std::string& text) override;
 
 private:
-    Form1& m_form;
+    RunWindow m_window;
     const Form1Controls& m_controls;
     Desktop& m_desktop;
     PaintPacer m_pacer;

@@ -64,7 +64,8 @@ public:
         text << "bar " << percent;
         shown.push_back(text.str());
     }
-    void setMousePointer(int pointer) override { shown.push_back("pointer " + std::to_string(pointer)); }
+    // As the window's pointer values: the hourglass (11) or the default arrow (0).
+    void setBusy(bool busy) override { shown.push_back(busy ? "pointer 11" : "pointer 0"); }
     void showMessage(const std::string& text) override
     {
         shown.push_back("message " + text);

@@ -36,7 +36,7 @@ public:
     bool stopRequested() const override { return false; }
     void setBarText(const std::string&) override {}
     void setBarPosition(double) override {}
-    void setMousePointer(int) override {}
+    void setBusy(bool) override {}
     void showMessage(const std::string& text) override { std::cout << text << std::endl; }
 
 private:
