@@ -2,11 +2,11 @@
 
 #include "platform/qt/dialog_setup.h"
 #include "platform/qt/file_dialog_answer.h"
-#include "platform/qt/folder_dialog.h"
 
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -77,7 +77,16 @@ void QtDesktop::endProgram()
     std::_Exit(0);
 }
 
+// Only folders can be confirmed. A start folder that has gone since leaves the dialog at
+// its own default, without a word.
 QString QtDesktop::browseForFolder(const QString& title, const QString& startFolder)
 {
-    return ShowFolderDialog(m_owner, title, startFolder);
+    QFileDialog dialog(m_owner, title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (QFileInfo(startFolder).isDir())
+        dialog.setDirectory(startFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }

@@ -197,11 +197,8 @@ void Form1::ApplySkin()
         palette.setColor(QPalette::Window, buttonFace);
         widget->setPalette(palette);
     }
-    m_skin.LoadSkin(skinFile, QString());
-    m_skin.setOptions(m_skin.options() | SkinFramework::SkinDialogs);
-    m_skin.setApplyColors(true);
-    m_skin.setApplyMetrics(true);
-    m_skin.ApplyWindow(this);
+    m_skin.LoadSkin(skinFile);
+    m_skin.Apply();
 }
 
 void Form1::SetAppTitle()

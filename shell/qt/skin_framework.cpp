@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QWidget>
 
-void SkinFramework::LoadSkin(const QString& path, const QString&)
+void SkinFramework::LoadSkin(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -14,12 +14,7 @@ void SkinFramework::LoadSkin(const QString& path, const QString&)
     m_styleSheet = QString::fromUtf8(file.readAll());
 }
 
-void SkinFramework::ApplyWindow(QWidget* window) const
+void SkinFramework::Apply() const
 {
-    if (!m_applyColors && !m_applyMetrics)
-        return;
-    if (m_options & SkinDialogs)
-        qApp->setStyleSheet(m_styleSheet);
-    else
-        window->setStyleSheet(m_styleSheet);
+    qApp->setStyleSheet(m_styleSheet);
 }
