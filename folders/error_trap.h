@@ -6,6 +6,11 @@
 #include <functional>
 #include <string>
 
+// The project identifiers that the error report names before the object and procedure:
+// the main window's, and that of the module of the folder picker and walk.
+inline constexpr const char* Form1Project = "Tarvos2021/08/31";
+inline constexpr const char* AddFolderProject = "DovrinTitle2021/08/31";
+
 // The error trap shared by the program's handlers: every statement carries a step
 // number; a failing statement is reported with its number and the handler goes on
 // with the next statement, as if the failing one had done nothing.

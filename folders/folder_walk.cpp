@@ -1,6 +1,5 @@
 #include "folders/folder_walk.h"
 
-#include "folders/add_folder_project.h"
 #include "folders/folder_loop_guard.h"
 #include "folders/path_rules.h"
 #include "folders/error_trap.h"

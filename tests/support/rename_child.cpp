@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     const KillingFileSystem fileSystem(argv[4]);
     NoEvents events;
     StandardErrorReporter reporter;
-    ErrorTrap trap(reporter, "Tarvos2021/08/31", "Form1", "PushButton2_Click");
+    ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
     RenameRun(fileSystem, events, view).run(trap);
     return 0;
 }
