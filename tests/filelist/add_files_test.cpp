@@ -2,6 +2,7 @@
 #include "filelist/qt/file_list_view.h"
 #include "support/form1_fixture.h"
 #include "support/temp_tree.h"
+#include "support/named_cases.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -10,6 +11,8 @@
 #include <QUrl>
 
 namespace {
+
+using named_cases::PrintTo;
 
 const QChar Nul(0);
 
@@ -170,11 +173,6 @@ struct ProposedCase
     bool taken;
 };
 
-void PrintTo(const ProposedCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class DropActionTest : public AddFilesTest, public ::testing::WithParamInterface<ProposedCase>
 {
 };
@@ -204,8 +202,7 @@ const ProposedCase ProposedCases[] = {
     {"link_proposed", Qt::CopyAction | Qt::LinkAction, Qt::ControlModifier | Qt::ShiftModifier, true},
     {"only_a_move_offered", Qt::MoveAction, Qt::NoModifier, false},
 };
-INSTANTIATE_TEST_SUITE_P(Proposed, DropActionTest, ::testing::ValuesIn(ProposedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Proposed, DropActionTest, ProposedCases);
 
 TEST_F(AddFilesTest, TheSameFileDroppedTwiceIsListedTwice)
 {

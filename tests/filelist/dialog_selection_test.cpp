@@ -1,8 +1,11 @@
 #include "filelist/dialog_selection.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 using Paths = std::vector<std::string>;
 using namespace std::string_literals;
@@ -14,11 +17,6 @@ struct SelectionCase
     PathStyle style;
     Paths expected;
 };
-
-void PrintTo(const SelectionCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class SelectedFilesTest : public ::testing::TestWithParam<SelectionCase>
 {
@@ -43,7 +41,6 @@ const SelectionCase SelectionCases[] = {
     {"posix_names_from_sub_folders", "/home/ann\0Pics/a.jpg\0Trip/b.jpg"s, Posix,
      {"/home/ann/Pics/a.jpg", "/home/ann/Trip/b.jpg"}},
 };
-INSTANTIATE_TEST_SUITE_P(Answers, SelectedFilesTest, ::testing::ValuesIn(SelectionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Answers, SelectedFilesTest, SelectionCases);
 
 } // namespace

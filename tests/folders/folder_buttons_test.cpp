@@ -2,10 +2,13 @@
 #include "support/faulty_file_system.h"
 #include "support/form1_fixture.h"
 #include "support/temp_tree.h"
+#include "support/named_cases.h"
 
 #include <QTimer>
 
 namespace {
+
+using named_cases::PrintTo;
 
 const QString ExtensionPrompt =
     QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
@@ -126,11 +129,6 @@ struct CancelCase
     const char* storedExtension;
 };
 
-void PrintTo(const CancelCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class AddAllCancelTest : public FolderButtonsTest, public ::testing::WithParamInterface<CancelCase>
 {
 };
@@ -163,8 +161,7 @@ const CancelCase CancelCases[] = {
     {"cancel_in_the_extension_prompt", "", false, "png"},
     {"cancel_in_the_folder_dialog", "tif", true, "tif"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, AddAllCancelTest, ::testing::ValuesIn(CancelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, AddAllCancelTest, CancelCases);
 
 TEST_F(FolderButtonsTest, TheWalkShowsTheHourglassAndLetsTheWindowHandleEvents)
 {
@@ -209,11 +206,6 @@ struct DestinationCase
     const char* destination;
 };
 
-void PrintTo(const DestinationCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class DestinationTest : public FolderButtonsTest, public ::testing::WithParamInterface<DestinationCase>
 {
 };
@@ -236,8 +228,7 @@ const DestinationCase DestinationCases[] = {
     {"root", "/", "/", "/"},
     {"folder_given_with_a_trailing_separator", "/srv/party/", "/srv/party", "/srv/party/"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, DestinationTest, ::testing::ValuesIn(DestinationCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, DestinationTest, DestinationCases);
 
 TEST_F(FolderButtonsTest, CancellingTheDestinationDialogChangesNothing)
 {

@@ -6,12 +6,15 @@
 #include "support/temp_tree.h"
 #include "support/recording_reporter.h"
 #include "support/wine_gaps.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+using named_cases::PrintTo;
 
 using Folders = std::vector<std::string>;
 
@@ -113,11 +116,6 @@ struct AttributeCase
     bool walked;
 };
 
-void PrintTo(const AttributeCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class FolderAttributeTest : public FolderWalkTest, public ::testing::WithParamInterface<AttributeCase>
 {
 };
@@ -139,8 +137,7 @@ const AttributeCase AttributeCases[] = {
     {"user_made_folder_link_1040", 1040, true},
     {"hidden_folder_18", 18, true},
 };
-INSTANTIATE_TEST_SUITE_P(Table, FolderAttributeTest, ::testing::ValuesIn(AttributeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, FolderAttributeTest, AttributeCases);
 
 TEST_F(FolderWalkTest, AGivenProtectedFolderIsNotWalkedButStaysInTheList)
 {
@@ -201,11 +198,6 @@ struct ReportCase
     bool entered;
 };
 
-void PrintTo(const ReportCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class WalkReportTest : public FolderWalkTest, public ::testing::WithParamInterface<ReportCase>
 {
 };
@@ -235,8 +227,7 @@ const ReportCase ReportCases[] = {
     {"when_opened_it_is_passed_over", 1, 116, false},
     {"when_taken_it_is_taken", 2, 158, true},
 };
-INSTANTIATE_TEST_SUITE_P(Table, WalkReportTest, ::testing::ValuesIn(ReportCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, WalkReportTest, ReportCases);
 
 TEST_F(FolderWalkTest, AGivenFolderWhoseAttributesCannotBeReadIsReportedAndNotWalked)
 {
@@ -326,11 +317,6 @@ struct NameCase
     bool unsafe;
 };
 
-void PrintTo(const NameCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class UnsafeCharactersTest : public ::testing::TestWithParam<NameCase>
 {
 };
@@ -362,7 +348,6 @@ const NameCase NameCases[] = {
     {"cut_utf8_sequence", "a\xC3", true},
     {"surrogate_written_in_utf8", "a\xED\xA0\x80", true},
 };
-INSTANTIATE_TEST_SUITE_P(Table, UnsafeCharactersTest, ::testing::ValuesIn(NameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, UnsafeCharactersTest, NameCases);
 
 } // namespace

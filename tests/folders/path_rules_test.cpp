@@ -1,4 +1,5 @@
 #include "folders/path_rules.h"
+#include "support/named_cases.h"
 #include "support/temp_tree.h"
 #include "support/wine_gaps.h"
 
@@ -13,6 +14,8 @@
 
 namespace {
 
+using named_cases::PrintTo;
+
 struct CleanCase
 {
     const char* name;
@@ -20,11 +23,6 @@ struct CleanCase
     PathStyle style;
     const char* expected;
 };
-
-void PrintTo(const CleanCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 
 class CleanPathTest : public ::testing::TestWithParam<CleanCase>
@@ -54,8 +52,7 @@ const CleanCase CleanCases[] = {
     {"posix_three_become_two", "/a///b", Posix, "/a//b"},
     {"posix_root_join", "//a.jpg", Posix, "/a.jpg"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, CleanPathTest, ::testing::ValuesIn(CleanCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, CleanPathTest, CleanCases);
 
 TEST(CleanPath, DestinationWithAndWithoutTrailingSeparatorGiveTheSameTarget)
 {
@@ -104,11 +101,6 @@ private:
 #endif
 };
 
-void PrintTo(const FileTestCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class FileTestsTest : public ::testing::TestWithParam<FileTestCase>
 {
 protected:
@@ -154,7 +146,6 @@ const FileTestCase FileTestCases[] = {
     {"missing_folder", "gone/", false, false},
     {"empty", "", false, false},
 };
-INSTANTIATE_TEST_SUITE_P(Tree, FileTestsTest, ::testing::ValuesIn(FileTestCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Tree, FileTestsTest, FileTestCases);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/qt/dialog_setup.h"
 
 #include "platform/qt/desktop.h"
+#include "support/named_cases.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 const QString Titles[] = {
     QStringLiteral("Application Error"),
@@ -71,11 +74,6 @@ struct LineEndCase
     const char* shown;
 };
 
-void PrintTo(const LineEndCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class LineBreakTest : public ::testing::TestWithParam<LineEndCase>
 {
 };
@@ -95,8 +93,7 @@ const LineEndCase LineEndCases[] = {
      "Disk full\nin T.F.P at line 116\n\nPlease email"},
     {"at_the_ends", "\ra\r", "\na\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, LineBreakTest, ::testing::ValuesIn(LineEndCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, LineBreakTest, LineEndCases);
 
 const QString ExtensionPrompt = QStringLiteral(
     "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");

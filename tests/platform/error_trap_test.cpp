@@ -1,12 +1,15 @@
 #include "folders/error_trap.h"
 #include "platform/platform_error.h"
 #include "support/recording_reporter.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+using named_cases::PrintTo;
 
 TEST(ErrorTrap, ReportsAFailingStepWithItsNumberAndGoesOn)
 {
@@ -43,11 +46,6 @@ struct ErrnoCase
     const char* description;
 };
 
-void PrintTo(const ErrnoCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class ErrnoMappingTest : public ::testing::TestWithParam<ErrnoCase>
 {
 };
@@ -67,7 +65,6 @@ const ErrnoCase ErrnoCases[] = {
     {"no_space", ENOSPC, 61, "Disk full"},
     {"anything_else", EIO, 75, "Path/File access error"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, ErrnoMappingTest, ::testing::ValuesIn(ErrnoCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, ErrnoMappingTest, ErrnoCases);
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "platform/path_length.h"
 #include "platform/path_style.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 struct LengthCase
 {
@@ -12,11 +15,6 @@ struct LengthCase
     std::size_t bytes;
     std::size_t utf16Units;
 };
-
-void PrintTo(const LengthCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class PathLengthTest : public ::testing::TestWithParam<LengthCase>
 {
@@ -37,8 +35,7 @@ const LengthCase LengthCases[] = {
     {"emoji_four_bytes_two_units", "\xF0\x9F\x93\xB7", 4, 2},
     {"byte_that_is_no_utf8_one_unit", "a\xFF", 2, 2},
 };
-INSTANTIATE_TEST_SUITE_P(Table, PathLengthTest, ::testing::ValuesIn(LengthCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, PathLengthTest, LengthCases);
 
 // A path of CJK names longer than Linux's limit in bytes is far below Windows' limit in
 // UTF-16 units: the system's own count decides which paths are walkable.

@@ -1,8 +1,11 @@
 #include "platform/path_parts.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 constexpr PathStyle Win = PathStyle::Windows;
 constexpr PathStyle Posix = PathStyle::Posix;
@@ -16,11 +19,6 @@ struct PartCase
     const char* folder;
     const char* parent;
 };
-
-void PrintTo(const PartCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class PathPartsTest : public ::testing::TestWithParam<PartCase>
 {
@@ -46,8 +44,7 @@ const PartCase PartCases[] = {
     {"posix_ignores_backslash", "C:\\Pics\\a.jpg", Posix, "C:\\Pics\\a.jpg", "", "."},
     {"empty", "", Win, "", "", "."},
 };
-INSTANTIATE_TEST_SUITE_P(Table, PathPartsTest, ::testing::ValuesIn(PartCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, PathPartsTest, PartCases);
 
 TEST(PathPartsTest, FoldersEndInOneSeparatorAndNamesJoinThemWithOne)
 {

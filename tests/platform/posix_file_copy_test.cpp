@@ -2,6 +2,7 @@
 #include "platform/posix/posix_file_system.h"
 #include "support/mounted_image.h"
 #include "support/temp_tree.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 using Names = std::vector<std::string>;
 
@@ -115,11 +118,6 @@ struct CopyFaultCase
     int number;
 };
 
-void PrintTo(const CopyFaultCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class PosixCopyFaultTest : public PosixFileCopyTest, public ::testing::WithParamInterface<CopyFaultCase>
 {
 };
@@ -145,8 +143,7 @@ const CopyFaultCase CopyFaultCases[] = {
     {"folder_as_source_75", "folder", "b.jpg", 75},
     {"folder_as_target_75", "a.jpg", "folder", 75},
 };
-INSTANTIATE_TEST_SUITE_P(Table, PosixCopyFaultTest, ::testing::ValuesIn(CopyFaultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, PosixCopyFaultTest, CopyFaultCases);
 
 // --- every route a copy may take ---
 
@@ -155,11 +152,6 @@ struct RouteCase
     const char* name;
     CopyRoutes routes;
 };
-
-void PrintTo(const RouteCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class PosixCopyRouteTest : public PosixFileCopyTest, public ::testing::WithParamInterface<RouteCase>
 {
@@ -228,8 +220,7 @@ const RouteCase RouteCases[] = {
     {"named_temporary_file", {.clone = false, .namelessFile = false}},
     {"named_temporary_file_read_and_written", {.clone = false, .kernelCopy = false, .namelessFile = false}},
 };
-INSTANTIATE_TEST_SUITE_P(Routes, PosixCopyRouteTest, ::testing::ValuesIn(RouteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Routes, PosixCopyRouteTest, RouteCases);
 
 TEST(PosixCopyCloneTest, AFileSystemThatClonesCopiesAtOnce)
 {

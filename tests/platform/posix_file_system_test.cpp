@@ -2,6 +2,7 @@
 
 #include "platform/platform_error.h"
 #include "support/temp_tree.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <sys/xattr.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 using Names = std::vector<std::string>;
 
@@ -28,11 +31,6 @@ struct AttributeCase
     const char* path;
     int expected;
 };
-
-void PrintTo(const AttributeCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class PosixAttributeTest : public PosixFileSystemTest, public ::testing::WithParamInterface<AttributeCase>
 {
@@ -66,8 +64,7 @@ const AttributeCase AttributeCases[] = {
     {"link_to_file_1056", "file-link", 1056},
     {"dangling_link_1024", "dangling-link", 1024},
 };
-INSTANTIATE_TEST_SUITE_P(Table, PosixAttributeTest, ::testing::ValuesIn(AttributeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, PosixAttributeTest, AttributeCases);
 
 // Wine and Samba record only the read-only, hidden and system bits, in user.DOSATTRIB:
 // those are added to the value built from the file, so a hidden file that Wine wrote
@@ -79,11 +76,6 @@ struct DosAttributeCase
     const char* recorded;
     int expected;
 };
-
-void PrintTo(const DosAttributeCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class PosixDosAttributeTest : public PosixFileSystemTest, public ::testing::WithParamInterface<DosAttributeCase>
 {
@@ -112,8 +104,7 @@ const DosAttributeCase DosAttributeCases[] = {
     {"upper_case_prefix_34", "file.jpg", "0X2", 34},
     {"without_hex_prefix_ignored_32", "file.jpg", "38", 32},
 };
-INSTANTIATE_TEST_SUITE_P(Table, PosixDosAttributeTest, ::testing::ValuesIn(DosAttributeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, PosixDosAttributeTest, DosAttributeCases);
 
 TEST_F(PosixFileSystemTest, AttributesOfAMissingPathThrowPathNotFound)
 {

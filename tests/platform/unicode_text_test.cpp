@@ -1,4 +1,5 @@
 #include "platform/unicode_text.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <vector>
 
 namespace {
+
+using named_cases::PrintTo;
 
 using Names = std::vector<std::string>;
 
@@ -15,11 +18,6 @@ struct UpperCaseCase
     std::string text;
     std::string upper;
 };
-
-void PrintTo(const UpperCaseCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class UpperCaseNameTest : public ::testing::TestWithParam<UpperCaseCase>
 {
@@ -38,8 +36,7 @@ const UpperCaseCase UpperCaseCases[] = {
     {"invalid_byte_kept", "caf\xE9.jpg", "CAF\xE9.JPG"},
     {"overlong_slash_is_no_character", "a\xC0\xAF", "A\xC0\xAF"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, UpperCaseNameTest, ::testing::ValuesIn(UpperCaseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, UpperCaseNameTest, UpperCaseCases);
 
 TEST(NextCharacterTest, ReadsEachCharacterWholeAndABadByteAlone)
 {

@@ -14,6 +14,7 @@
 #include "support/recording_reporter.h"
 #include "support/temp_tree.h"
 #include "support/wine_gaps.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 
 // Real files on the C: drive through the Win32 calls, as Windows itself answers them.
 namespace {
+
+using named_cases::PrintTo;
 
 using Names = std::vector<std::string>;
 
@@ -67,11 +70,6 @@ struct FileAttributeCase
     bool listed;
 };
 
-void PrintTo(const FileAttributeCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class WindowsFileAttributeTest : public WindowsFileSystemTest, public ::testing::WithParamInterface<FileAttributeCase>
 {
 };
@@ -92,8 +90,7 @@ const FileAttributeCase FileAttributeCases[] = {
     {"hidden_read_only_archive_35_listed", 35, true},
     {"archive_32_listed", 32, true},
 };
-INSTANTIATE_TEST_SUITE_P(Table, WindowsFileAttributeTest, ::testing::ValuesIn(FileAttributeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, WindowsFileAttributeTest, FileAttributeCases);
 
 struct FolderAttributeCase
 {
@@ -104,11 +101,6 @@ struct FolderAttributeCase
     const char* wineGap = nullptr;
     bool junction = false;
 };
-
-void PrintTo(const FolderAttributeCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class WindowsFolderAttributeTest : public WindowsFileSystemTest,
                                    public ::testing::WithParamInterface<FolderAttributeCase>
@@ -143,8 +135,7 @@ const FolderAttributeCase FolderAttributeCases[] = {
     {"system_hidden_archive_folder_54_walked", 54, true, WineGap::FolderArchiveBit},
     {"hidden_folder_18_walked", 18, true},
 };
-INSTANTIATE_TEST_SUITE_P(Table, WindowsFolderAttributeTest, ::testing::ValuesIn(FolderAttributeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, WindowsFolderAttributeTest, FolderAttributeCases);
 
 TEST_F(WindowsFileSystemTest, ADriveRootIsWalkedWhateverItsAttributes)
 {
@@ -192,11 +183,6 @@ struct LongFormCase
     const wchar_t* longForm;
 };
 
-void PrintTo(const LongFormCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class WindowsLongPathFormTest : public ::testing::TestWithParam<LongFormCase>
 {
 };
@@ -213,8 +199,7 @@ const LongFormCase LongFormCases[] = {
     {"already_long", L"\\\\?\\C:\\Pics", L"\\\\?\\C:\\Pics"},
     {"device", L"\\\\.\\C:", L"\\\\.\\C:"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, WindowsLongPathFormTest, ::testing::ValuesIn(LongFormCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, WindowsLongPathFormTest, LongFormCases);
 
 TEST_F(WindowsFileSystemTest, PathsFromMaxPathOnTakeTheLongForm)
 {
@@ -257,11 +242,6 @@ struct ErrorCase
     PlatformError::Cause cause;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class WindowsErrorMappingTest : public ::testing::TestWithParam<ErrorCase>
 {
 };
@@ -288,8 +268,7 @@ const ErrorCase ErrorCases[] = {
     {"name_too_long_75", ERROR_FILENAME_EXCED_RANGE, 75, "Path/File access error", Cause::NameTooLong},
     {"anything_else_75", ERROR_CRC, 75, "Path/File access error", Cause::Other},
 };
-INSTANTIATE_TEST_SUITE_P(Table, WindowsErrorMappingTest, ::testing::ValuesIn(ErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, WindowsErrorMappingTest, ErrorCases);
 
 TEST_F(WindowsFileSystemTest, AFailingCallNamesItsPathAndTheSystemsText)
 {
@@ -453,11 +432,6 @@ struct CopyFaultCase
     bool atSource;
 };
 
-void PrintTo(const CopyFaultCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class WindowsCopyFaultTest : public WindowsFileSystemTest, public ::testing::WithParamInterface<CopyFaultCase>
 {
 };
@@ -485,8 +459,7 @@ const CopyFaultCase CopyFaultCases[] = {
     {"folder_as_source_75", "folder", "b.jpg", 75, Cause::IsAFolder, true},
     {"folder_as_target_75", "a.jpg", "folder", 75, Cause::IsAFolder, false},
 };
-INSTANTIATE_TEST_SUITE_P(Table, WindowsCopyFaultTest, ::testing::ValuesIn(CopyFaultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, WindowsCopyFaultTest, CopyFaultCases);
 
 std::string Pattern(std::size_t size)
 {

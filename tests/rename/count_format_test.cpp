@@ -1,8 +1,11 @@
 #include "rename/count_format.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 struct CountCase
 {
@@ -11,11 +14,6 @@ struct CountCase
     long long number;
     const char* expected;
 };
-
-void PrintTo(const CountCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 
 class CountFormatTest : public ::testing::TestWithParam<CountCase>
@@ -38,8 +36,7 @@ const CountCase DocumentedCases[] = {
     {"hash_shows_digits_only", "#", 12, "12"},
     {"empty_format_plain_digits", "", 10, "10"},
 };
-INSTANTIATE_TEST_SUITE_P(Documented, CountFormatTest, ::testing::ValuesIn(DocumentedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Documented, CountFormatTest, DocumentedCases);
 
 const CountCase FurtherPatternCases[] = {
     {"hash_then_zero_minimum_one", "#0", 5, "5"},
@@ -61,7 +58,6 @@ const CountCase FurtherPatternCases[] = {
     {"no_placeholder_same_text_for_every_number", "-x-", 42, "-x-"},
     {"trailing_backslash_is_dropped", "00\\", 4, "04"},
 };
-INSTANTIATE_TEST_SUITE_P(FurtherPatterns, CountFormatTest, ::testing::ValuesIn(FurtherPatternCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(FurtherPatterns, CountFormatTest, FurtherPatternCases);
 
 } // namespace

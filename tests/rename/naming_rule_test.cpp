@@ -1,8 +1,11 @@
 #include "rename/naming_rule.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 struct NameCase
 {
@@ -14,11 +17,6 @@ struct NameCase
     PathStyle style;
     const char* expected;
 };
-
-void PrintTo(const NameCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 
 class BuildNewNameTest : public ::testing::TestWithParam<NameCase>
@@ -48,8 +46,7 @@ const NameCase NameCases[] = {
     {"posix_backslash_is_an_ordinary_character", "/p/a.jpg", 2, "Party\\Birthday", "-000", Posix, "Party\\Birthday-002.jpg"},
     {"posix_dot_only_in_folder_keeps_own_name", "/my.photos/scan", 3, "Birthday", "-000", Posix, "scan"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, BuildNewNameTest, ::testing::ValuesIn(NameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, BuildNewNameTest, NameCases);
 
 TEST(PreviewCaption, ShowsTheNewNameInTheFirstFilesOwnFolder)
 {

@@ -8,6 +8,7 @@
 #include "support/form1_fixture.h"
 #include "support/forwarding_file_system.h"
 #include "support/mounted_image.h"
+#include "support/named_cases.h"
 
 #include <QPushButton>
 
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -67,11 +70,6 @@ struct Scenario
     // the run ends without one.
     const char* message = "Done.";
 };
-
-void PrintTo(const Scenario& scenario, std::ostream* out)
-{
-    *out << scenario.name;
-}
 
 std::string Pattern(std::size_t size)
 {
@@ -516,8 +514,7 @@ const Scenario Scenarios[] = {
      .destination = "Party",
      .after = {{"Pics/caf\xE9.JPG", "photo caf\xE9"}, {"Party/Birthday-001.JPG", "photo caf\xE9"}}},
 };
-INSTANTIATE_TEST_SUITE_P(Scenarios, PhotoGuardTest, ::testing::ValuesIn(Scenarios),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Scenarios, PhotoGuardTest, Scenarios);
 
 } // namespace
 

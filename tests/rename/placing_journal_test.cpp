@@ -1,12 +1,15 @@
 #include "platform/path_style.h"
 #include "rename/placing_journal.h"
 #include "support/temp_tree.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
+
+using named_cases::PrintTo;
 
 using Names = std::vector<std::string>;
 
@@ -39,11 +42,6 @@ struct StepCase
     Names after;
 };
 
-void PrintTo(const StepCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class CarryOutTest : public PlacingJournalTest, public ::testing::WithParamInterface<StepCase>
 {
 };
@@ -73,8 +71,7 @@ const StepCase StepCases[] = {
     {"done_before", [](const TempTree& tree) { tree.remove("Birthday-001 (Tarvos, waiting).JPG"); },
      true, {"Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
 };
-INSTANTIATE_TEST_SUITE_P(Table, CarryOutTest, ::testing::ValuesIn(StepCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, CarryOutTest, StepCases);
 
 // Names on POSIX may hold tabs and line ends; names on Windows cannot, but may hold what
 // the journal writes for them.

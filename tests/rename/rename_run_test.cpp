@@ -11,6 +11,7 @@
 #include "support/temp_tree.h"
 #include "support/recording_reporter.h"
 #include "support/wine_gaps.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@
 #endif
 
 namespace {
+
+using named_cases::PrintTo;
 
 using Texts = std::vector<std::string>;
 
@@ -250,11 +253,6 @@ struct TypedFolderCase
     const char* typed;
 };
 
-void PrintTo(const TypedFolderCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class RenameRunDestinationTest : public RenameRunTest, public ::testing::WithParamInterface<TypedFolderCase>
 {
 };
@@ -271,8 +269,7 @@ const TypedFolderCase DestinationCases[] = {
     {"without_trailing_separator", "Party"},
     {"with_trailing_separator", "Party/"},
 };
-INSTANTIATE_TEST_SUITE_P(Typed, RenameRunDestinationTest, ::testing::ValuesIn(DestinationCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Typed, RenameRunDestinationTest, DestinationCases);
 
 TEST_F(RenameRunTest, ARootDestinationPutsTheCopiesStraightIntoTheRoot)
 {
@@ -311,8 +308,7 @@ const TypedFolderCase MissingFolderCases[] = {
     {"a_file", "Pics/IMG_0001.JPG"},
     {"empty", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Destination, RenameRunMissingFolderTest, ::testing::ValuesIn(MissingFolderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Destination, RenameRunMissingFolderTest, MissingFolderCases);
 
 TEST_F(RenameRunTest, ASecondRunReplacesTheCopiesWithIdenticalOnes)
 {
@@ -603,11 +599,6 @@ struct ReasonCase
     bool searchRefused = false;
 };
 
-void PrintTo(const ReasonCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class RenameRunReasonTest : public RenameRunTest, public ::testing::WithParamInterface<ReasonCase>
 {
 };
@@ -648,7 +639,6 @@ const ReasonCase ReasonCases[] = {
     {"name_that_could_not_be_read",
      [](const TempTree& tree) { return tree.path("Pics/caf\xEF\xBF\xBD.JPG"); }, "its name cannot be read"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, RenameRunReasonTest, ::testing::ValuesIn(ReasonCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, RenameRunReasonTest, ReasonCases);
 
 } // namespace

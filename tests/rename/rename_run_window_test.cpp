@@ -2,6 +2,7 @@
 #include "filelist/qt/file_list_view.h"
 #include "support/event_rounds.h"
 #include "support/form1_fixture.h"
+#include "support/temp_tree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,11 +24,10 @@ protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        ASSERT_TRUE(m_files.isValid());
-        write("Pics/IMG_0001.JPG", "first photo");
-        write("Pics/IMG_0002.JPG", "second photo");
-        write("Other/DSC5.jpeg", "third photo");
-        QDir(m_files.path()).mkpath("Party");
+        m_files.createFile("Pics/IMG_0001.JPG", "first photo");
+        m_files.createFile("Pics/IMG_0002.JPG", "second photo");
+        m_files.createFile("Other/DSC5.jpeg", "third photo");
+        m_files.createDir("Party");
     }
 
     Form1& startWithTheExample()
@@ -38,30 +38,19 @@ protected:
         return form;
     }
 
-    QString path(const QString& relative) const { return m_files.filePath(relative); }
-
-    void write(const QString& relative, const QByteArray& content) const
+    QString path(const std::string& relative) const { return QString::fromStdString(m_files.path(relative)); }
+    std::string content(const std::string& relative) const { return m_files.read(relative); }
+    QStringList names(const std::string& folder) const
     {
-        QDir(m_files.path()).mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
-    QByteArray content(const QString& relative) const
-    {
-        QFile file(path(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
-    QStringList names(const QString& folder) const
-    {
-        return QDir(path(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList found;
+        for (const std::string& name : m_files.names(folder))
+            found.append(QString::fromStdString(name));
+        return found;
     }
 
     QProgressBar* bar() const { return control<QProgressBar>("ProgressBar1"); }
 
-    QTemporaryDir m_files;
+    TempTree m_files;
 };
 
 TEST_F(RenameRunWindowTest, TheWorkedExampleShowsEachFileOnTheBarAndEndsWithDone)
@@ -201,7 +190,7 @@ TEST_F(RenameRunWindowTest, APrefixTypedDuringTheRunNamesTheFilesStillToCome)
 TEST_F(RenameRunWindowTest, DoneSaysWhichFilesGotNoCopy)
 {
     startWithTheExample();
-    QFile::remove(path("Pics/IMG_0002.JPG"));
+    m_files.remove("Pics/IMG_0002.JPG");
     m_desktop.answerMessageBox(Desktop::Ok);
 
     button("PushButton2")->click();

@@ -1,8 +1,11 @@
 #include "shell/app_title.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 struct TitleCase
 {
@@ -10,11 +13,6 @@ struct TitleCase
     const char* productTitle;
     const char* expected;
 };
-
-void PrintTo(const TitleCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 
 class AppTitleTest : public ::testing::TestWithParam<TitleCase>
@@ -34,7 +32,6 @@ const TitleCase TitleCases[] = {
     {"single_word_kept_whole", "Tarvos", "Tarvos"},
     {"empty_stays_empty", "", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Table, AppTitleTest, ::testing::ValuesIn(TitleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, AppTitleTest, TitleCases);
 
 } // namespace

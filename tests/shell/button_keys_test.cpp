@@ -1,4 +1,5 @@
 #include "support/form1_fixture.h"
+#include "support/named_cases.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -7,17 +8,14 @@
 
 namespace {
 
+using named_cases::PrintTo;
+
 struct ButtonCase
 {
     const char* name;
     // Answers the dialogs that one press of the button opens, so that it does nothing.
     std::function<void(ScriptedDesktop&)> answerOnePress;
 };
-
-void PrintTo(const ButtonCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class ButtonKeysTest : public Form1Fixture, public ::testing::WithParamInterface<ButtonCase>
 {
@@ -53,7 +51,6 @@ const ButtonCase ButtonCases[] = {
     {"PushButton7", [](ScriptedDesktop& desktop) { desktop.answerMessageBox(Desktop::Ok); }},
     {"PushButton8", [](ScriptedDesktop& desktop) { desktop.answerMessageBox(Desktop::Ok); }},
 };
-INSTANTIATE_TEST_SUITE_P(Table, ButtonKeysTest, ::testing::ValuesIn(ButtonCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, ButtonKeysTest, ButtonCases);
 
 } // namespace

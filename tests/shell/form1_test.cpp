@@ -1,6 +1,7 @@
 #include "filelist/qt/file_list.h"
 #include "filelist/qt/file_list_view.h"
 #include "support/form1_fixture.h"
+#include "support/named_cases.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 namespace {
+
+using named_cases::PrintTo;
 
 const QString Email = QStringLiteral("Please email screenshot of this message to support@quenlar.example");
 
@@ -108,11 +111,6 @@ struct DesktopCase
     const char* desktopFolder;
 };
 
-void PrintTo(const DesktopCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class MissingDesktopTest : public Form1Fixture, public ::testing::WithParamInterface<DesktopCase>
 {
 };
@@ -136,8 +134,7 @@ const DesktopCase DesktopCases[] = {
     {"none_named", ""},
     {"named_but_missing", "/nonexistent-tarvos-test/Desktop"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, MissingDesktopTest, ::testing::ValuesIn(DesktopCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Table, MissingDesktopTest, DesktopCases);
 
 TEST_F(Form1Test, PreviewFollowsTheFirstItemInItsOwnFolder)
 {
@@ -307,11 +304,6 @@ struct DrawCase
     bool opened;
 };
 
-void PrintTo(const DrawCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 
 class HomePageTest : public Form1Fixture, public ::testing::WithParamInterface<DrawCase>
 {
@@ -335,8 +327,7 @@ const DrawCase DrawCases[] = {
     {"draw_8_does_not", 0.07, true, false},
     {"draw_7_without_address_opens_nothing", 0.065, false, false},
 };
-INSTANTIATE_TEST_SUITE_P(Draws, HomePageTest, ::testing::ValuesIn(DrawCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Draws, HomePageTest, DrawCases);
 
 TEST_F(Form1Test, PointerFollowsTheControlsButNeverReplacesTheHourglass)
 {
@@ -405,16 +396,6 @@ TEST_F(Form1Test, WindowHasTheFixedSizeAndControlsOfItsDesign)
             focus = focus->nextInFocusChain();
         EXPECT_EQ(focus->objectName(), tabOrder[i]);
     }
-}
-
-TEST(FileListTest, IsInFileListComparesExactly)
-{
-    FileList list;
-    EXPECT_FALSE(list.IsInFileList("/p/a.jpg"));
-    list.AddToFileList("/p/a.jpg");
-    EXPECT_TRUE(list.IsInFileList("/p/a.jpg"));
-    EXPECT_FALSE(list.IsInFileList("/p/A.jpg"));
-    EXPECT_FALSE(list.IsInFileList("/p/a.JPG"));
 }
 
 } // namespace

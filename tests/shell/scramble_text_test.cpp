@@ -1,9 +1,12 @@
 #include "shell/sample_record.h"
 #include "shell/scramble_text.h"
+#include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using named_cases::PrintTo;
 
 using namespace std::string_literals;
 
@@ -21,11 +24,6 @@ struct ScrambleCase
     std::string key;
     std::string scrambled;
 };
-
-void PrintTo(const ScrambleCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class ScrambleTextTest : public ::testing::TestWithParam<ScrambleCase>
 {
@@ -50,8 +48,7 @@ const ScrambleCase ScrambleCases[] = {
     {"sum_255_stays", "\x93", SampleKey, "\xff"},
     {"utf8_bytes_scrambled_one_by_one", "/Fête/é.jpg", SampleKey, "\x9b\xa7\x32\x1f\xd9\xd7\x9d\x37\x16\x8f\xd8\xe4\xcc"},
 };
-INSTANTIATE_TEST_SUITE_P(Tables, ScrambleTextTest, ::testing::ValuesIn(ScrambleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_NAMED_CASES(Tables, ScrambleTextTest, ScrambleCases);
 
 // Codes 1..255 repeated eight times put every code under every key position (255 and 8
 // share no factor).
