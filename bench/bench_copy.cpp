@@ -76,23 +76,25 @@ double CpSeconds(const std::filesystem::path& source, const std::filesystem::pat
     return timer.nsecsElapsed() / 1e9;
 }
 
-RunFigures TarvosRun(Form1& form, BenchDesktop& desktop, const std::filesystem::path& target)
+RunFigures TarvosRun(Form1& form, ScriptedDesktop& desktop, const std::filesystem::path& target)
 {
     std::filesystem::create_directories(target);
     form.findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QString::fromStdString(target.string()));
     sync();
     ResetPeakMemory();
+    desktop.answerMessageBox(Desktop::Ok);
     const EventGapMeter gaps;
     QElapsedTimer timer;
     timer.start();
     form.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    if (desktop.lastMessage != QStringLiteral("Done."))
-        std::fprintf(stderr, "the run ended with: %s\n", qPrintable(desktop.lastMessage));
+    const QString message = desktop.messageTexts().value(desktop.messageTexts().size() - 1);
+    if (message != QStringLiteral("Done."))
+        std::fprintf(stderr, "the run ended with: %s\n", qPrintable(message));
     return {seconds, PeakMegabytes(), gaps.longestGapMilliseconds()};
 }
 
-double MeasureSet(const FileSet& set, const std::filesystem::path& work, Form1& form, BenchDesktop& desktop)
+double MeasureSet(const FileSet& set, const std::filesystem::path& work, Form1& form, ScriptedDesktop& desktop)
 {
     const auto source = work / "source";
     std::printf("%s: writing ...\n", set.name);

@@ -67,8 +67,8 @@ struct AddAllTimes
 AddAllTimes TimeAddAll(const QString& tree)
 {
     BenchWindow window;
-    window.desktop.extension = QStringLiteral("*");
-    window.desktop.folder = tree;
+    window.desktop.answerInputBox(QStringLiteral("*"));
+    window.desktop.answerFolderDialog(tree);
     Form1& form = window.form();
 
     QElapsedTimer timer;

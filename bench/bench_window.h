@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/desktop.h"
+#include "support/scripted_desktop.h"
 #include "shell/qt/form1.h"
 #include "shell/qt/settings_store.h"
 
@@ -10,31 +10,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-// Answers every dialog at once: message boxes with OK, the extension prompt and the
-// folder dialog with what the measurement chose.
-class BenchDesktop : public Desktop
-{
-public:
-    QString extension;
-    QString folder;
-    QString lastMessage;
-
-    int messageBox(const QString& text, int, const QString&) override
-    {
-        lastMessage = text;
-        return Ok;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return extension; }
-    QString openFileDialog(const QString&, const QString&) override { return QString(); }
-    QString browseForFolder(const QString&, const QString&) override { return folder; }
-    void seedRandom(unsigned) override {}
-    double randomNumber() override { return 0.5; }
-    void openUrl(const QUrl&) override {}
-    QPoint cursorPos() override { return {}; }
-    QString desktopFolder() override { return QString(); }
-    void endProgram() override {}
-};
 
 // Call before the QApplication is made: the measurements need no display.
 void UseOffscreenPlatform();
@@ -46,7 +21,8 @@ class BenchWindow
 public:
     BenchWindow();
 
-    BenchDesktop desktop;
+    // Answers what a measurement scripts before each click; the rest keep their defaults.
+    ScriptedDesktop desktop;
     Form1& form() { return *m_form; }
 
 private:

@@ -9,6 +9,7 @@
 
 void Form1Fixture::SetUp()
 {
+    m_desktop.setComplaint([](const std::string& what) { ADD_FAILURE() << what; });
     ASSERT_TRUE(m_settingsFolder.isValid());
     ASSERT_TRUE(m_programFolder.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());

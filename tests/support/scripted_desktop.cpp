@@ -2,14 +2,22 @@
 
 #include "platform/platform_error.h"
 
-#include <gtest/gtest.h>
-
 ScriptedDesktop::~ScriptedDesktop()
 {
-    EXPECT_TRUE(m_messageAnswers.empty()) << "a scripted message box answer was never asked for";
-    EXPECT_TRUE(m_inputAnswers.empty()) << "a scripted input box answer was never asked for";
-    EXPECT_TRUE(m_folderAnswers.empty()) << "a scripted folder dialog answer was never asked for";
-    EXPECT_TRUE(m_fileDialogAnswers.empty()) << "a scripted file dialog answer was never asked for";
+    if (!m_messageAnswers.empty())
+        complain("a scripted message box answer was never asked for");
+    if (!m_inputAnswers.empty())
+        complain("a scripted input box answer was never asked for");
+    if (!m_folderAnswers.empty())
+        complain("a scripted folder dialog answer was never asked for");
+    if (!m_fileDialogAnswers.empty())
+        complain("a scripted file dialog answer was never asked for");
+}
+
+void ScriptedDesktop::complain(const std::string& what) const
+{
+    if (m_complaint)
+        m_complaint(what);
 }
 
 void ScriptedDesktop::answerMessageBox(int answer, std::function<void()> whileShown)
@@ -29,7 +37,7 @@ int ScriptedDesktop::messageBox(const QString& text, int style, const QString& t
 {
     m_messageBoxes.append({text, style, title});
     if (m_messageAnswers.empty()) {
-        ADD_FAILURE() << "unscripted message box: " << text.toStdString();
+        complain("unscripted message box: " + text.toStdString());
         return (style & YesNo) == YesNo ? No : Ok;
     }
     MessageAnswer answer = std::move(m_messageAnswers.front());
@@ -43,7 +51,7 @@ QString ScriptedDesktop::inputBox(const QString& prompt, const QString& title, c
 {
     m_inputBoxes.append({prompt, title, defaultText});
     if (m_inputAnswers.empty()) {
-        ADD_FAILURE() << "unscripted input box: " << prompt.toStdString();
+        complain("unscripted input box: " + prompt.toStdString());
         return {};
     }
     const QString answer = m_inputAnswers.front();
@@ -55,7 +63,7 @@ QString ScriptedDesktop::openFileDialog(const QString& title, const QString& fil
 {
     m_fileDialogs.append({title, filter});
     if (m_fileDialogAnswers.empty()) {
-        ADD_FAILURE() << "unscripted file dialog: " << title.toStdString();
+        complain("unscripted file dialog: " + title.toStdString());
         return {};
     }
     const std::optional<QString> answer = m_fileDialogAnswers.front();
@@ -69,7 +77,7 @@ QString ScriptedDesktop::browseForFolder(const QString& title, const QString& st
 {
     m_folderDialogs.append({title, startFolder});
     if (m_folderAnswers.empty()) {
-        ADD_FAILURE() << "unscripted folder dialog: " << title.toStdString();
+        complain("unscripted folder dialog: " + title.toStdString());
         return {};
     }
     const QString answer = m_folderAnswers.front();

@@ -9,9 +9,11 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
-// A desktop whose dialogs answer from a script and record what they were asked.
-// A dialog that no answer was scripted for fails the test.
+// A desktop whose dialogs answer from a script and record what they were asked. A
+// dialog that no answer was scripted for, or an answer never asked for, is told to the
+// complaint (a test's failure); without one the dialog gives its default answer.
 class ScriptedDesktop : public Desktop
 {
 public:
@@ -29,6 +31,8 @@ public:
     };
 
     ~ScriptedDesktop() override;
+
+    void setComplaint(std::function<void(const std::string& what)> complaint) { m_complaint = std::move(complaint); }
 
     void answerMessageBox(int answer) { answerMessageBox(answer, {}); }
     // Runs while the box is up, as a user acting during the box would.
@@ -67,6 +71,8 @@ public:
     QString browseForFolder(const QString& title, const QString& startFolder) override;
 
 private:
+    void complain(const std::string& what) const;
+
     struct MessageAnswer
     {
         int answer;
@@ -87,4 +93,5 @@ private:
     QString m_desktopFolder = QStringLiteral("/home/user/Desktop");
     QPoint m_cursorPos;
     bool m_programEnded = false;
+    std::function<void(const std::string&)> m_complaint;
 };
