@@ -23,6 +23,8 @@
 #include <random>
 #include <unistd.h>
 
+using namespace tarvos;
+
 namespace {
 
 constexpr int Rounds = 3;

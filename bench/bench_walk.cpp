@@ -15,6 +15,8 @@
 #include <fstream>
 #include <optional>
 
+using namespace tarvos;
+
 namespace {
 
 constexpr int TopFolders = 8;

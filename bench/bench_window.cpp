@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+namespace tarvos {
+
 void UseOffscreenPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -53,3 +55,5 @@ void EventGapMeter::customEvent(QEvent*)
     m_last = now;
     QCoreApplication::postEvent(this, new QEvent(QEvent::User));
 }
+
+} // namespace tarvos

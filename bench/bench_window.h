@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace tarvos {
+
 // Call before the QApplication is made: the measurements need no display.
 void UseOffscreenPlatform();
 
@@ -52,3 +54,5 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
 };
+
+} // namespace tarvos

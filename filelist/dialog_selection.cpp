@@ -3,6 +3,8 @@
 #include "folders/path_rules.h"
 #include "folders/split_text.h"
 
+namespace tarvos {
+
 std::vector<std::string> SelectedFiles(const std::string& answer, PathStyle style)
 {
     if (answer.empty())
@@ -16,3 +18,5 @@ std::vector<std::string> SelectedFiles(const std::string& answer, PathStyle styl
         files.push_back(CleanPath(folder + Separator(style) + *name, style));
     return files;
 }
+
+} // namespace tarvos

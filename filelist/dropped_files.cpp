@@ -4,6 +4,8 @@
 #include "folders/path_rules.h"
 #include "platform/path_parts.h"
 
+namespace tarvos {
+
 std::vector<std::string> DroppedFiles(const std::string& path, const WalkServices& services)
 {
     if (!IsFolder(path, services.fileSystem))
@@ -13,3 +15,5 @@ std::vector<std::string> DroppedFiles(const std::string& path, const WalkService
     GetSubDirectories2016(folders, true, services);
     return FolderTreeFiles(folders, "*.*", services.fileSystem, nullptr);
 }
+
+} // namespace tarvos

@@ -2,6 +2,8 @@
 
 #include "platform/platform_error.h"
 
+namespace tarvos {
+
 ErrorTrap::ErrorTrap(ErrorReporter& reporter, std::string project, std::string object, std::string procedure)
     : m_reporter(reporter)
     , m_location("in " + project + "." + object + "." + procedure + " ")
@@ -33,3 +35,5 @@ void ErrorTrap::report(int number, const std::exception& error)
 {
     m_reporter.reportError(error.what(), m_location, number);
 }
+
+} // namespace tarvos

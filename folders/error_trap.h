@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace tarvos {
+
 // The project identifiers that the error report names before the object and procedure:
 // the main window's, and that of the module of the folder picker and walk.
 inline constexpr const char* Form1Project = "Tarvos2021/08/31";
@@ -34,3 +36,5 @@ private:
     ErrorReporter& m_reporter;
     std::string m_location;
 };
+
+} // namespace tarvos

@@ -2,6 +2,8 @@
 
 #include "platform/path_style.h"
 
+namespace tarvos {
+
 FolderLoopGuard::FolderLoopGuard(const FileSystem& fileSystem)
     : m_fileSystem(fileSystem)
 {
@@ -27,3 +29,5 @@ const FileIdentity* FolderLoopGuard::identityOf(const std::string& folder)
         found = m_identities.emplace(folder, m_fileSystem.identity(folder)).first;
     return found->second ? &*found->second : nullptr;
 }
+
+} // namespace tarvos

@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace tarvos {
+
 // Tells a folder that leads back to a folder on its own path (a link or a mount of an
 // ancestor), which would otherwise make a walk repeat the same files down to the
 // longest path. Identities are remembered, so each path costs one query.
@@ -23,3 +25,5 @@ private:
     const FileSystem& m_fileSystem;
     std::unordered_map<std::string, std::optional<FileIdentity>> m_identities;
 };
+
+} // namespace tarvos

@@ -7,6 +7,8 @@
 
 #include <exception>
 
+namespace tarvos {
+
 namespace {
 
 // Archive + hidden and no other bit, as temporary files of office programs carry; exact on purpose.
@@ -64,3 +66,5 @@ std::vector<std::string> FolderTreeFiles(const std::vector<std::string>& folders
     }
     return files;
 }
+
+} // namespace tarvos

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvos {
+
 class ErrorTrap;
 
 // The files of a walked folder list that match pattern, folder by folder in the list's
@@ -14,3 +16,5 @@ class ErrorTrap;
 // on; without one, a failing folder or file is skipped.
 std::vector<std::string> FolderTreeFiles(const std::vector<std::string>& folders, const std::string& pattern,
                                          const FileSystem& fileSystem, ErrorTrap* trap);
+
+} // namespace tarvos

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace tarvos {
+
 namespace {
 
 // The attribute values of the protected folders that the walk leaves alone: folder +
@@ -155,3 +157,5 @@ bool HasUnsafeCharacters(const std::string& name)
     }
     return false;
 }
+
+} // namespace tarvos

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvos {
+
 // What a walk reaches outside itself: the disk, the window's event loop and the
 // error report.
 struct WalkServices
@@ -25,3 +27,5 @@ void GetSubDirectories2016(std::vector<std::string>& folders, bool recurse, cons
 // that is not valid UTF-8. Every other Unicode character is safe: names are opened as
 // Unicode.
 bool HasUnsafeCharacters(const std::string& name);
+
+} // namespace tarvos

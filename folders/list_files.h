@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+namespace tarvos {
+
 // Names of the files in folder (with or without a trailing separator) that match
 // pattern ("*" and "?", letter case ignored) and can be opened for queries, hidden and
 // system files included, in the order Windows lists a folder: by name, letter case
 // folded. A failing search throws.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern,
                                    const FileSystem& fileSystem = FileSystem::native());
+
+} // namespace tarvos

@@ -1,5 +1,7 @@
 #include "folders/path_rules.h"
 
+namespace tarvos {
+
 namespace {
 
 std::string CollapsePairs(const std::string& text, char separator)
@@ -36,3 +38,5 @@ bool IsFolder(const std::string& path, const FileSystem& fileSystem)
 {
     return fileSystem.isFolder(path);
 }
+
+} // namespace tarvos

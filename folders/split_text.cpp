@@ -1,5 +1,7 @@
 #include "folders/split_text.h"
 
+namespace tarvos {
+
 std::vector<std::string> SplitText(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
@@ -11,3 +13,5 @@ std::vector<std::string> SplitText(const std::string& text, char separator)
     parts.push_back(text.substr(start));
     return parts;
 }
+
+} // namespace tarvos

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tarvos {
+
 // Lets the window handle its pending events from inside a long operation.
 class EventPump
 {
@@ -7,3 +9,5 @@ public:
     virtual ~EventPump() = default;
     virtual void processPendingEvents() = 0;
 };
+
+} // namespace tarvos

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvos {
+
 // Which file a path reaches, whatever path text reaches it (links, letter case).
 struct FileIdentity
 {
@@ -17,14 +19,18 @@ struct FileIdentity
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+} // namespace tarvos
+
 template<>
-struct std::hash<FileIdentity>
+struct std::hash<tarvos::FileIdentity>
 {
-    std::size_t operator()(const FileIdentity& identity) const noexcept
+    std::size_t operator()(const tarvos::FileIdentity& identity) const noexcept
     {
         return std::hash<std::uint64_t>()((identity.file ^ identity.fileHigh * 31u) * 1000003u ^ identity.device);
     }
 };
+
+namespace tarvos {
 
 // Size and modification time: a copy carries both from its original, so two files with
 // the same fingerprint are taken to hold the same photo.
@@ -135,3 +141,5 @@ public:
     // Returns once everything written to the file system that holds path is on disk.
     virtual void flushToDisk(const std::string& path) const = 0;
 };
+
+} // namespace tarvos

@@ -2,9 +2,15 @@
 
 #ifdef _WIN32
 #include "platform/windows/windows_file_system.h"
-using NativeFileSystem = WindowsFileSystem;
 #else
 #include "platform/posix/posix_file_system.h"
+#endif
+
+namespace tarvos {
+
+#ifdef _WIN32
+using NativeFileSystem = WindowsFileSystem;
+#else
 using NativeFileSystem = PosixFileSystem;
 #endif
 
@@ -13,3 +19,5 @@ FileSystem& FileSystem::native()
     static NativeFileSystem fileSystem;
     return fileSystem;
 }
+
+} // namespace tarvos

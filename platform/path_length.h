@@ -14,6 +14,8 @@ inline constexpr std::size_t LongestPath = 32767;
 inline constexpr std::size_t LongestPath = PATH_MAX;
 #endif
 
+namespace tarvos {
+
 inline std::size_t SystemLength(std::string_view path)
 {
 #ifdef _WIN32
@@ -22,3 +24,5 @@ inline std::size_t SystemLength(std::string_view path)
     return path.size();
 #endif
 }
+
+} // namespace tarvos

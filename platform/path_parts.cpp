@@ -1,5 +1,7 @@
 #include "platform/path_parts.h"
 
+namespace tarvos {
+
 namespace {
 
 bool IsSeparator(char c, PathStyle style)
@@ -53,3 +55,5 @@ std::string ParentFolder(const std::string& path, PathStyle style)
         return ".";
     return cut == 1 ? path.substr(0, 1) : path.substr(0, cut - 1);
 }
+
+} // namespace tarvos

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tarvos {
+
 // The parts of a path as text, for the program's own paths and the file systems alike.
 // Windows accepts "/" between names as well as "\", so in the Windows style both end a
 // folder; the program's path rules cut at "\" alone.
@@ -23,3 +25,5 @@ std::string InFolder(const std::string& folder, const std::string& name, PathSty
 // The folder that holds path, to open as such: "." for a bare name, the root for a name
 // in it, and no separator at the end otherwise.
 std::string ParentFolder(const std::string& path, PathStyle style = NativePathStyle);
+
+} // namespace tarvos

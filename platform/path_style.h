@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tarvos {
+
 // Which separator the path routines cut and collapse at. The Windows style is kept
 // testable on every system, since the program's own path rules are written in it.
 enum class PathStyle { Windows, Posix };
@@ -14,3 +16,5 @@ constexpr char Separator(PathStyle style = NativePathStyle)
 {
     return style == PathStyle::Windows ? '\\' : '/';
 }
+
+} // namespace tarvos

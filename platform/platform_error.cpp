@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+namespace tarvos {
+
 namespace {
 
 PlatformError::Cause CauseOf(int errnoValue)
@@ -77,3 +79,5 @@ PlatformError PlatformError::changedWhileCopied(const std::string& path)
     return {PathFileAccess, "Path/File access error", Cause::ChangedWhileCopied, path,
             "the file changed while it was copied"};
 }
+
+} // namespace tarvos

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace tarvos {
+
 // A failing platform call: the number and description that the error report shows,
 // and for the end-of-run message what went wrong in plain words, on which path, with
 // the system's own text.
@@ -53,3 +55,5 @@ private:
     std::string m_path;
     std::string m_systemText;
 };
+
+} // namespace tarvos

@@ -7,6 +7,8 @@
 #include <windows.h>
 #endif
 
+namespace tarvos {
+
 char32_t NextCharacter(std::string_view text, std::size_t& at)
 {
     const auto lead = static_cast<unsigned char>(text[at++]);
@@ -118,3 +120,5 @@ bool ListingOrderLess(std::string_view left, std::string_view right)
         return r < right.size();
     return left < right;
 }
+
+} // namespace tarvos

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvos {
+
 // UTF-8 text as the file system's names carry it, read character by character.
 
 // A code that no character has: what a byte that does not start a valid UTF-8 sequence
@@ -32,3 +34,5 @@ std::string UpperCaseName(std::string_view name);
 // by character after folding to upper case. Names that differ only in letter case,
 // which only case-sensitive systems can hold side by side, follow byte order.
 bool ListingOrderLess(std::string_view left, std::string_view right);
+
+} // namespace tarvos

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace tarvos {
+
 namespace {
 
 bool BlankAfterTrim(const std::string& text)
@@ -459,3 +461,5 @@ FileSystem::BetweenChunks CopyBatch::pause() const
 {
     return [this] { m_pump.processPendingEvents(); };
 }
+
+} // namespace tarvos

@@ -14,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace tarvos {
+
 class EventPump;
 class PlatformError;
 
@@ -128,3 +130,5 @@ private:
     std::unique_ptr<CopyWorkers> m_workers;
     PlacingJournal m_journal;
 };
+
+} // namespace tarvos

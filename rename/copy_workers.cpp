@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace tarvos {
+
 namespace {
 
 // Two copies overlap the disk's work with the window thread's; more only wait on the disk.
@@ -96,3 +98,5 @@ void CopyWorkers::work()
         m_progress.notify_one();
     }
 }
+
+} // namespace tarvos

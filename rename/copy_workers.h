@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace tarvos {
+
 // Copies to names known to be free, on threads beside the window's, so that the window
 // thread keeps to the steps of each photo while the disk works. Finished copies come
 // back in any order, for the window thread to take in.
@@ -63,3 +65,5 @@ private:
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };
+
+} // namespace tarvos

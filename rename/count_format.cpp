@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace tarvos {
+
 namespace {
 
 struct Token
@@ -171,3 +173,5 @@ std::string WriteCount(long long number, const std::string& countFormat)
         return WriteSection(magnitude, tokens);
     return sign + WriteSection(magnitude, tokens);
 }
+
+} // namespace tarvos

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tarvos {
+
 // Writes a sequence number with the user's count format, a numeric pattern:
 //   0      digit placeholder; the zeros set the minimum number of digits
 //   #      digit placeholder that shows nothing where the number has no digit
@@ -15,3 +17,5 @@
 // A format without any digit placeholder writes its literal text alone, the same for
 // every number; the empty format writes the plain decimal digits.
 std::string WriteCount(long long number, const std::string& countFormat);
+
+} // namespace tarvos

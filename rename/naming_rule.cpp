@@ -2,6 +2,8 @@
 
 #include "rename/count_format.h"
 
+namespace tarvos {
+
 std::string ExtensionOf(const std::string& path)
 {
     const auto dot = path.rfind('.');
@@ -20,3 +22,5 @@ std::string PreviewCaption(const std::string& firstItem, const std::string& pref
     return "Rename Preview: " + FolderPart(firstItem, style) + prefix + WriteCount(1, countFormat) + "."
         + ExtensionOf(firstItem);
 }
+
+} // namespace tarvos

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tarvos {
+
 // The text after the last "." anywhere in the path; the whole path when it has none.
 std::string ExtensionOf(const std::string& path);
 
@@ -15,3 +17,5 @@ std::string BuildNewName(const std::string& sourcePath, long long number, const 
 // The preview line: the first item's new name inside the first item's own folder.
 std::string PreviewCaption(const std::string& firstItem, const std::string& prefix,
                            const std::string& countFormat, PathStyle style = NativePathStyle);
+
+} // namespace tarvos

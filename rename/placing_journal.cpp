@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace tarvos {
+
 namespace {
 
 const std::string Header =
@@ -232,3 +234,5 @@ std::string WaitingName(const std::string& newName, int number)
     const std::string mark = number > 1 ? " (Tarvos, waiting " + std::to_string(number) + ")" : " (Tarvos, waiting)";
     return folder + stem + mark + extension;
 }
+
+} // namespace tarvos

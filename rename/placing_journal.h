@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvos {
+
 // One step of giving the waiting copies their new names at the end of a run. The same
 // steps serve the run and, when the program was killed on the way, the next run into
 // that folder or the next start, which carry out what is left.
@@ -66,3 +68,5 @@ void RecoverInterruptedRun(const std::string& folder, const FileSystem& fileSyst
 // The visible name under which the copy of a photo waits for newName, beside it: the
 // new name with "(Tarvos, waiting)" before its extension, numbered from the second on.
 std::string WaitingName(const std::string& newName, int number);
+
+} // namespace tarvos

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace tarvos {
+
 namespace {
 
 double BarPosition(int number, int currentCount)
@@ -95,3 +97,5 @@ void RenameRun::tidyDestination()
     RecoverInterruptedRun(folder, m_fileSystem);
     m_fileSystem.removeLeftovers(folder);
 }
+
+} // namespace tarvos

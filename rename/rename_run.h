@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tarvos {
+
 class CopyBatch;
 class ErrorTrap;
 class EventPump;
@@ -27,3 +29,5 @@ private:
     EventPump& m_pump;
     RenameRunView& m_view;
 };
+
+} // namespace tarvos

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tarvos {
+
 // What the rename run reads from the main window and shows on it.
 class RenameRunView
 {
@@ -24,3 +26,5 @@ public:
     // A message box with an OK button only and no icon, under the application's title.
     virtual void showMessage(const std::string& text) = 0;
 };
+
+} // namespace tarvos

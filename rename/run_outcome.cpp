@@ -1,5 +1,7 @@
 #include "rename/run_outcome.h"
 
+namespace tarvos {
+
 namespace {
 
 // The end-of-run message names at most this many items, so that it stays readable
@@ -37,3 +39,5 @@ std::string EndMessage(const std::vector<ItemOutcome>& outcomes, int itemCount)
         text += "\n... and " + std::to_string(missed.size() - NamedItems) + " more.";
     return text;
 }
+
+} // namespace tarvos

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvos {
+
 // What became of one listed item in a rename run.
 struct ItemOutcome
 {
@@ -27,3 +29,5 @@ struct ItemOutcome
 // The message that ends a run: "Done." alone when every one of itemCount items got its
 // copy; otherwise also how many did, and which did not and why.
 std::string EndMessage(const std::vector<ItemOutcome>& outcomes, int itemCount);
+
+} // namespace tarvos

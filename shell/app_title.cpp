@@ -1,5 +1,7 @@
 #include "shell/app_title.h"
 
+namespace tarvos {
+
 std::string ShortenedAppTitle(const std::string& productTitle)
 {
     std::string title = productTitle;
@@ -11,3 +13,5 @@ std::string ShortenedAppTitle(const std::string& productTitle)
     } while (title.size() > 40);
     return title;
 }
+
+} // namespace tarvos

@@ -5,6 +5,8 @@
 #include "platform/path_style.h"
 #include "folders/split_text.h"
 
+namespace tarvos {
+
 std::string SampleFolder(const std::string& programFolder)
 {
     return programFolder + Separator() + "Samples";
@@ -28,3 +30,5 @@ std::vector<std::string> SampleRecordPaths(const std::string& recordText)
 {
     return SplitText(recordText, '|');
 }
+
+} // namespace tarvos

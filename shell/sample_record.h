@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvos {
+
 // The key that scrambles the stored sample record; nothing else uses it.
 inline constexpr const char* SampleKey = "lanterns";
 
@@ -17,3 +19,5 @@ std::string SampleRecordText(const std::string& programFolder, const FileSystem&
 
 // The paths of a record text, split at every "|"; the empty text gives one empty path.
 std::vector<std::string> SampleRecordPaths(const std::string& recordText);
+
+} // namespace tarvos

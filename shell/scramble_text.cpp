@@ -1,5 +1,7 @@
 #include "shell/scramble_text.h"
 
+namespace tarvos {
+
 namespace {
 
 // Shifts every byte of text by the key's byte at the same place, the key repeating,
@@ -30,3 +32,5 @@ std::string UnscrambleText(const std::string& text, const std::string& key, Even
 {
     return ShiftBytes(text, key, events, [](int c, int k) { return c - k < 1 ? c - k + 255 : c - k; });
 }
+
+} // namespace tarvos

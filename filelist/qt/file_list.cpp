@@ -1,5 +1,7 @@
 #include "filelist/qt/file_list.h"
 
+namespace tarvos {
+
 FileList::FileList(QObject* parent)
     : QAbstractListModel(parent)
 {
@@ -74,3 +76,5 @@ bool FileList::setHeaderData(int section, Qt::Orientation orientation, const QVa
     emit headerDataChanged(orientation, section, section);
     return true;
 }
+
+} // namespace tarvos

@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
+namespace tarvos {
+
 // The file list's items: the only copy of the list. Each item holds one text, the path
 // of a source file; positions count from 1, as the rest of the program addresses them.
 class FileList : public QAbstractListModel
@@ -32,3 +34,5 @@ private:
     QStringList m_items;
     QString m_header;
 };
+
+} // namespace tarvos

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
+namespace tarvos {
+
 namespace {
 
 // Only a list of local files is taken: text, links to web pages and the like are refused.
@@ -145,3 +147,5 @@ void FileListView::dropEvent(QDropEvent* event)
     TakeAsCopy(event);
     emit filesDropped(paths);
 }
+
+} // namespace tarvos

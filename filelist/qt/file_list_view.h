@@ -2,6 +2,8 @@
 
 #include <QTreeView>
 
+namespace tarvos {
+
 class FileList;
 
 // The list control in report style: one column with a header, single selection,
@@ -41,3 +43,5 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 };
+
+} // namespace tarvos

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace tarvos {
+
 namespace {
 
 // Screen rows between which an exchange scrolls nothing.
@@ -85,3 +87,5 @@ void ItemDrag::scrollNextTo(int hoverPosition)
             m_view.scrollTo(m_items.index(hoverPosition));
     }
 }
+
+} // namespace tarvos

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace tarvos {
+
 class FileList;
 class FileListView;
 
@@ -38,3 +40,5 @@ private:
     // HoverItem: the item under the pointer, during one movement only.
     QPersistentModelIndex m_hoverItem;
 };
+
+} // namespace tarvos

@@ -4,8 +4,12 @@
 
 #include <QDir>
 
+namespace tarvos {
+
 QString BrowseForFolder(Desktop& desktop, const QString& title, const QString& startFolder)
 {
     const QString chosen = desktop.browseForFolder(title, startFolder);
     return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(QDir::cleanPath(chosen));
 }
+
+} // namespace tarvos

@@ -22,6 +22,8 @@
 #include <linux/fs.h>
 #endif
 
+namespace tarvos {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -423,3 +425,5 @@ void RemoveCopyLeftovers(const std::string& folder)
     }
     closedir(dir);
 }
+
+} // namespace tarvos

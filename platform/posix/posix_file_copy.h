@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tarvos {
+
 // The ways a copy may write its file, fastest first; each one falls back to the next
 // where the file system refuses it. All are on by default; tests turn the faster ones
 // off to reach the slower ones on any file system.
@@ -28,3 +30,5 @@ std::optional<FileIdentity> PosixCopyFile(const std::string& source, const std::
 // Removes the hidden temporary files in folder that copies cut short by a killed
 // process left; those of a copy still running elsewhere stay.
 void RemoveCopyLeftovers(const std::string& folder);
+
+} // namespace tarvos

@@ -18,6 +18,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+namespace tarvos {
+
 namespace {
 
 std::optional<int> DosAttributes(const std::string& path)
@@ -420,3 +422,5 @@ void PosixFileSystem::flushToDisk(const std::string& path) const
     if (result != 0)
         throw PlatformError::fromErrno(error, path);
 }
+
+} // namespace tarvos

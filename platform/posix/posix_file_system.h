@@ -4,7 +4,10 @@
 #include "platform/posix/posix_file_copy.h"
 
 #include <mutex>
+#include <sys/stat.h>
 #include <unordered_map>
+
+namespace tarvos {
 
 // The file system of Linux and other POSIX systems, with Windows attribute values
 // built from each file and the read-only, hidden and system bits of its user.DOSATTRIB
@@ -45,3 +48,5 @@ private:
     mutable std::mutex m_ignoresCaseMutex;
     mutable std::unordered_map<dev_t, bool> m_ignoresCase;
 };
+
+} // namespace tarvos

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvos {
+
 namespace {
 
 // Letter case is ignored for every letter, as the system's directory search does.
@@ -53,3 +55,5 @@ bool MatchesWildcard(const std::string& name, const std::string& pattern)
     const std::size_t size = wildcard.size();
     return size >= 2 && wildcard[size - 2] == '.' && wildcard[size - 1] == '*' && Glob(characters, wildcard, size - 2);
 }
+
+} // namespace tarvos

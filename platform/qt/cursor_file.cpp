@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QtEndian>
 
+namespace tarvos {
+
 namespace {
 
 // The first directory entry of a .cur file holds the hot spot where an icon keeps
@@ -35,3 +37,5 @@ QCursor LoadCursorFile(const QString& path)
     const QPoint hotSpot = HotSpot(bytes);
     return QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
 }
+
+} // namespace tarvos

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace tarvos {
+
 // Everything the program asks of the desktop that a test must be able to answer:
 // modal dialogs, the random draw, opening pages and folders, the pointer position,
 // the desktop folder and the end of the process.
@@ -41,3 +43,5 @@ public:
     virtual QString desktopFolder() = 0;
     virtual void endProgram() = 0;
 };
+
+} // namespace tarvos

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMessageBox>
 
+namespace tarvos {
+
 QString WithLineBreaks(const QString& text)
 {
     QString shown = text;
@@ -44,3 +46,5 @@ void SetUpOpenFileDialog(QFileDialog& dialog, const QString& title, const QStrin
     dialog.setOptions(QFileDialog::ReadOnly | QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(QtNameFilters(filter));
 }
+
+} // namespace tarvos

@@ -6,6 +6,8 @@ class QFileDialog;
 class QInputDialog;
 class QMessageBox;
 
+namespace tarvos {
+
 // How the desktop's dialogs are dressed before they are shown, kept apart so that a
 // dialog can be looked at without showing it. Titles stand exactly as given; texts are
 // plain text, never markup.
@@ -19,3 +21,5 @@ void SetUpMessageBox(QMessageBox& box, const QString& text, int style, const QSt
 void SetUpInputDialog(QInputDialog& dialog, const QString& prompt, const QString& title, const QString& defaultText);
 // Several existing files selectable; filter as "description|patterns|".
 void SetUpOpenFileDialog(QFileDialog& dialog, const QString& title, const QString& filter);
+
+} // namespace tarvos

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tarvos {
+
 namespace {
 
 bool IsInside(const QString& folder, const QString& path)
@@ -59,3 +61,5 @@ QStringList QtNameFilters(const QString& filter)
     }
     return filters;
 }
+
+} // namespace tarvos

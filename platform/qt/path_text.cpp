@@ -2,6 +2,8 @@
 
 #include "platform/unicode_text.h"
 
+namespace tarvos {
+
 namespace {
 
 constexpr char16_t EscapedByte = 0xDC00;
@@ -39,3 +41,5 @@ std::string TextToPath(const QString& text)
     }
     return path;
 }
+
+} // namespace tarvos

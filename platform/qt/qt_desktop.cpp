@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 
+namespace tarvos {
+
 QtDesktop::QtDesktop(QWidget* dialogOwner)
     : m_owner(dialogOwner)
 {
@@ -90,3 +92,5 @@ QString QtDesktop::browseForFolder(const QString& title, const QString& startFol
         return QString();
     return dialog.selectedFiles().first();
 }
+
+} // namespace tarvos

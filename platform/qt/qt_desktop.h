@@ -4,6 +4,8 @@
 
 #include <random>
 
+namespace tarvos {
+
 // The real desktop on Qt.
 class QtDesktop : public Desktop
 {
@@ -27,3 +29,5 @@ private:
     QWidget* m_owner;
     std::mt19937 m_random;
 };
+
+} // namespace tarvos

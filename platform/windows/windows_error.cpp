@@ -3,6 +3,8 @@
 #include "platform/path_length.h"
 #include "platform/windows/windows_path.h"
 
+namespace tarvos {
+
 namespace {
 
 int NumberOf(DWORD code)
@@ -65,3 +67,5 @@ PlatformError LastWin32Error(const std::string& path)
 {
     return Win32Error(GetLastError(), path);
 }
+
+} // namespace tarvos

@@ -10,6 +10,8 @@
 #include <exception>
 #include <random>
 
+namespace tarvos {
+
 namespace {
 
 // Temporary names carry the process number, so that a later run can tell the leftovers
@@ -192,3 +194,5 @@ void RemoveWindowsCopyLeftovers(const std::string& folder)
             RemoveTemporary(WidePath(InFolder(folder, name)));
     });
 }
+
+} // namespace tarvos

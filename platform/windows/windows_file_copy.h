@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace tarvos {
+
 // File copies on Windows: the system's own copy (CopyFileExW, which keeps the
 // modification time and attributes) into a hidden temporary name beside the target,
 // then a rename onto the target written through to disk. See FileSystem::copyFile.
@@ -14,3 +16,5 @@ std::optional<FileIdentity> WindowsCopyFile(const std::string& source, const std
 // Removes the temporary files in folder that copies cut short by a killed process left;
 // those of a copy still running elsewhere stay.
 void RemoveWindowsCopyLeftovers(const std::string& folder);
+
+} // namespace tarvos

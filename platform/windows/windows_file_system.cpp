@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cwchar>
 
+namespace tarvos {
+
 namespace {
 
 std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info)
@@ -338,3 +340,5 @@ void WindowsFileSystem::flushToDisk(const std::string& path) const
     });
     FlushFolderEntries(path);
 }
+
+} // namespace tarvos

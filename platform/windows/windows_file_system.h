@@ -2,6 +2,8 @@
 
 #include "platform/file_system.h"
 
+namespace tarvos {
+
 // The file system of Windows through the W calls: UTF-8 paths become UTF-16 here, in
 // the long form from MAX_PATH on, and every failure carries the system's own text.
 class WindowsFileSystem : public FileSystem
@@ -30,3 +32,5 @@ public:
     // entries where the file system can flush them.
     void flushToDisk(const std::string& path) const override;
 };
+
+} // namespace tarvos

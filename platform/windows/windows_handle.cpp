@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace tarvos {
+
 WindowsHandle OpenShared(const std::wstring& path, DWORD access, DWORD flags)
 {
     return WindowsHandle(CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -25,3 +27,5 @@ FileIdentity IdentityOf(HANDLE file, const std::string& path)
         throw LastWin32Error(path);
     return {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow, 0};
 }
+
+} // namespace tarvos

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+namespace tarvos {
+
 // An open handle, closed when it goes.
 class WindowsHandle
 {
@@ -43,3 +45,5 @@ WindowsHandle OpenShared(const std::wstring& path, DWORD access, DWORD flags);
 // The volume's serial number with the 128-bit file ID, or where the file system has
 // none, the 64-bit file index. Throws PlatformError for path when neither can be read.
 FileIdentity IdentityOf(HANDLE file, const std::string& path);
+
+} // namespace tarvos

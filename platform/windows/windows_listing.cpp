@@ -3,6 +3,8 @@
 #include "platform/windows/windows_error.h"
 #include "platform/windows/windows_path.h"
 
+namespace tarvos {
+
 namespace {
 
 class FindHandle
@@ -52,3 +54,5 @@ void ForEachListedEntry(const std::string& folder, const std::string& pattern,
     if (const DWORD code = GetLastError(); code != ERROR_NO_MORE_FILES)
         throw Win32Error(code, folder);
 }
+
+} // namespace tarvos

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+namespace tarvos {
+
 namespace {
 
 // Every file system that Windows writes (NTFS, FAT, exFAT, ReFS) holds names of at most
@@ -77,4 +79,4 @@ std::wstring WidePath(const std::string& path)
     return longForm;
 }
 
-
+} // namespace tarvos

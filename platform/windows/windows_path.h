@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvos {
+
 // The program's UTF-8 text as the W calls of Windows take it, and back. A byte that is
 // no valid UTF-8 and a lone surrogate both become U+FFFD.
 std::wstring WideText(std::string_view text);
@@ -20,4 +22,4 @@ std::wstring WidePath(const std::string& path);
 // for a network path; a path in a long or device form already stays as it is.
 std::wstring LongPathForm(std::wstring_view absolutePath);
 
-
+} // namespace tarvos

@@ -2,6 +2,8 @@
 
 #include "platform/qt/desktop.h"
 
+namespace tarvos {
+
 ErrorReport::ErrorReport(Desktop& desktop)
     : m_desktop(desktop)
 {
@@ -15,3 +17,5 @@ void ErrorReport::reportError(const std::string& description, const std::string&
         + QStringLiteral(TARVOS_SUPPORT_EMAIL);
     m_desktop.messageBox(text, Desktop::OkOnly | Desktop::Exclamation, QStringLiteral("Application Error"));
 }
+
+} // namespace tarvos

@@ -2,6 +2,8 @@
 
 #include "platform/error_reporter.h"
 
+namespace tarvos {
+
 class Desktop;
 
 // The program's error report: an "Application Error" box with the description, where
@@ -15,3 +17,5 @@ public:
 private:
     Desktop& m_desktop;
 };
+
+} // namespace tarvos

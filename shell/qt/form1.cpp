@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTime>
 
+namespace tarvos {
+
 namespace {
 
 const QString ProductTitle = QStringLiteral("Tarvos");
@@ -499,3 +501,5 @@ void Form1::processPendingEvents()
 {
     QCoreApplication::processEvents();
 }
+
+} // namespace tarvos

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace tarvos {
+
 class Desktop;
 class ErrorTrap;
 class FileSystem;
@@ -104,3 +106,5 @@ private:
     bool m_renaming = false;
     bool m_closeRequested = false;
 };
+
+} // namespace tarvos

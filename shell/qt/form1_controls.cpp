@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace tarvos {
+
 namespace {
 
 const QString ListTip = QStringLiteral(
@@ -136,3 +138,5 @@ std::array<QPushButton*, 8> Form1Controls::pushButtons() const
 {
     return {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5, PushButton6, PushButton7, PushButton8};
 }
+
+} // namespace tarvos

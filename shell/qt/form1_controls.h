@@ -2,8 +2,6 @@
 
 #include <array>
 
-class FileList;
-class FileListView;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -11,6 +9,11 @@ class QProgressBar;
 class QPushButton;
 class QString;
 class QWidget;
+
+namespace tarvos {
+
+class FileList;
+class FileListView;
 
 // The main window's controls with their design-time positions, captions and fonts.
 // Each control's object name is its name, so tests and style sheets find it.
@@ -47,3 +50,5 @@ constexpr int Twips(int twips)
 {
     return (twips + 7) / 15;
 }
+
+} // namespace tarvos

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace tarvos {
+
 Form1RunView::Form1RunView(RunWindow window, const Form1Controls& controls, Desktop& desktop)
     : m_window(std::move(window))
     , m_controls(controls)
@@ -76,3 +78,5 @@ void Form1RunView::showMessage(const std::string& text)
 {
     m_desktop.messageBox(PathToText(text), Desktop::OkOnly, m_window.appTitle);
 }
+
+} // namespace tarvos

@@ -7,8 +7,11 @@
 
 #include <functional>
 
-class Desktop;
 class QWidget;
+
+namespace tarvos {
+
+class Desktop;
 struct Form1Controls;
 
 // What of the main window beyond its controls the run reaches.
@@ -45,3 +48,5 @@ private:
     Desktop& m_desktop;
     PaintPacer m_pacer;
 };
+
+} // namespace tarvos

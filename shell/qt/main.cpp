@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QScreen>
 
+using namespace tarvos;
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);

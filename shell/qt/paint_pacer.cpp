@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QWidget>
 
+namespace tarvos {
+
 namespace {
 
 constexpr int FrameMilliseconds = 16;
@@ -56,3 +58,5 @@ void PaintPacer::frameDue()
     m_waiting = false;
     QCoreApplication::postEvent(&m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
+
+} // namespace tarvos

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace tarvos {
+
 // While active, lets a window paint at most about once a screen frame: a repaint asked
 // for sooner waits for the frame, and then shows every change made meanwhile. Drawing
 // the progress bar takes longer than copying a small photo, so a run over thousands of
@@ -30,3 +32,5 @@ private:
     bool m_active = false;
     bool m_waiting = false;
 };
+
+} // namespace tarvos

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QUrl>
 
+namespace tarvos {
+
 namespace {
 
 // The stored setting holds one character per scrambled byte, its code the byte's value.
@@ -64,3 +66,5 @@ void SampleFiles::AddSampleFiles(FileList& list, const QString& appTitle)
         m_desktop.openUrl(QUrl::fromLocalFile(
             QDir::fromNativeSeparators(PathToText(SampleFolder(m_programFolder))) + QLatin1Char('/')));
 }
+
+} // namespace tarvos

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tarvos {
+
 class Desktop;
 class EventPump;
 class FileList;
@@ -33,3 +35,5 @@ private:
     Desktop& m_desktop;
     std::string m_programFolder;
 };
+
+} // namespace tarvos

@@ -1,5 +1,7 @@
 #include "shell/qt/settings_store.h"
 
+namespace tarvos {
+
 namespace {
 const QString Section = QStringLiteral("Tarvos/");
 }
@@ -25,3 +27,5 @@ void SettingsStore::write(const QString& key, const QString& value)
     m_settings.setValue(Section + key, value);
     m_settings.sync();
 }
+
+} // namespace tarvos

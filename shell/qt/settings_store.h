@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QString>
 
+namespace tarvos {
+
 // Keys of the per-user settings store; no other key is read or written.
 namespace SettingsKey {
 inline const QString Text1 = QStringLiteral("Text1");
@@ -28,3 +30,5 @@ public:
 private:
     mutable QSettings m_settings;
 };
+
+} // namespace tarvos

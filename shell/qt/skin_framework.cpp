@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QWidget>
 
+namespace tarvos {
+
 void SkinFramework::LoadSkin(const QString& path)
 {
     QFile file(path);
@@ -18,3 +20,5 @@ void SkinFramework::Apply() const
 {
     qApp->setStyleSheet(m_styleSheet);
 }
+
+} // namespace tarvos

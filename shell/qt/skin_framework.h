@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tarvos {
+
 // The optional skin: a Qt style sheet read from a file, then set on the whole program,
 // so that its message boxes wear it too.
 class SkinFramework
@@ -14,3 +16,5 @@ public:
 private:
     QString m_styleSheet;
 };
+
+} // namespace tarvos

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace tarvos {
+
 int WrapAnywhereLabel::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
@@ -20,3 +22,5 @@ int WrapAnywhereLabel::textFlags() const
 {
     return static_cast<int>(alignment()) | Qt::TextWrapAnywhere;
 }
+
+} // namespace tarvos

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace tarvos {
+
 // A label whose text wraps onto as many lines as its height holds, broken anywhere:
 // a long path has no blanks to break at, and the end of it (the new name) is what the
 // user must see. Nothing is elided; the text is drawn as plain text.
@@ -19,3 +21,5 @@ protected:
 private:
     int textFlags() const;
 };
+
+} // namespace tarvos

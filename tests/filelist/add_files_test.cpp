@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tarvos;
+
 namespace {
 
 TEST(FileListTest, IsInFileListComparesExactly)

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+using namespace tarvos;
+
 namespace {
 
 // Screen rows: above 305 and below 364 an exchange scrolls the neighbour into view.

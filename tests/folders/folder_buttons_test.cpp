@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tarvos;
+
 namespace {
 
 using Paths = std::vector<std::string>;

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tarvos;
+
 namespace {
 
 using Names = std::vector<std::string>;

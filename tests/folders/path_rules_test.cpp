@@ -12,6 +12,8 @@
 #include <windows.h>
 #endif
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

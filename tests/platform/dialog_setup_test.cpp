@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

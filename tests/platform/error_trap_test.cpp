@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

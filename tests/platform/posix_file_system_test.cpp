@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

@@ -22,6 +22,8 @@
 
 #include <windows.h>
 
+using namespace tarvos;
+
 // Real files on the C: drive through the Win32 calls, as Windows itself answers them.
 namespace {
 

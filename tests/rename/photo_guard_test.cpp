@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

@@ -30,6 +30,8 @@
 #include <unistd.h>
 #endif
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

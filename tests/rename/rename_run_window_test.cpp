@@ -16,6 +16,8 @@
 
 #include <functional>
 
+using namespace tarvos;
+
 namespace {
 
 class RenameRunWindowTest : public Form1Fixture

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace tarvos;
+
 namespace {
 
 // What assistive technology is told a control is called.

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

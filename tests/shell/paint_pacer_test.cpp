@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tarvos;
+
 namespace {
 
 // Counts the repaint requests that reach the window itself.

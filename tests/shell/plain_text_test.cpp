@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace tarvos;
+
 namespace {
 
 // Every text the window shows is plain text: names and prefixes that look like markup

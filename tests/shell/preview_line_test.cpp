@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPixmap>
 
+using namespace tarvos;
+
 namespace {
 
 // The preview line is two lines high: a preview too long for one line wraps into the

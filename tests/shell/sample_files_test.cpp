@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace tarvos;
+
 namespace {
 
 const QString Question = QStringLiteral(

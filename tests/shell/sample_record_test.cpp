@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tarvos;
+
 namespace {
 
 using Paths = std::vector<std::string>;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tarvos;
+
 namespace {
 
 using named_cases::PrintTo;

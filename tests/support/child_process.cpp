@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace tarvos {
+
 ChildEnd RunChild(const std::vector<std::string>& arguments)
 {
     int pipeEnds[2];
@@ -33,3 +35,5 @@ ChildEnd RunChild(const std::vector<std::string>& arguments)
     end.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return end;
 }
+
+} // namespace tarvos

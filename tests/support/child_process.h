@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvos {
+
 // How a program started by a test ended.
 struct ChildEnd
 {
@@ -15,3 +17,5 @@ struct ChildEnd
 // Runs the program (first argument) with the rest as its arguments, waits for it and
 // gives what it wrote to standard output.
 ChildEnd RunChild(const std::vector<std::string>& arguments);
+
+} // namespace tarvos

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace tarvos {
+
 // Calls back at every round of event handling: it posts itself an event and, when that
 // is delivered, posts the next one, which waits for the following round. A long
 // operation that handles pending events (the rename run once per file) thus meets the
@@ -30,3 +32,5 @@ private:
     std::function<void(int)> m_atRound;
     int m_round = 0;
 };
+
+} // namespace tarvos

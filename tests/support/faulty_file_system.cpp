@@ -3,6 +3,8 @@
 #include "platform/path_style.h"
 #include "platform/platform_error.h"
 
+namespace tarvos {
+
 void FaultyFileSystem::failAttributeRead(const std::string& path, int read, int number)
 {
     m_attributeFaults[key(path)] = {read, number};
@@ -52,3 +54,5 @@ void FaultyFileSystem::throwIfRefused(const std::string& folder) const
     if (const auto refused = m_refusedListings.find(key(folder)); refused != m_refusedListings.end())
         throw PlatformError::withNumber(refused->second);
 }
+
+} // namespace tarvos

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+namespace tarvos {
+
 // The real file system with faults and attribute values set per path, for what a test
 // run as root cannot bring about on disk: a refused listing, a failing attribute read,
 // a drive root. Sub-folders and file names come in the real file system's order.
@@ -46,3 +48,5 @@ private:
     std::map<std::string, bool> m_roots;
     std::function<void(const std::string&)> m_listingHook;
 };
+
+} // namespace tarvos

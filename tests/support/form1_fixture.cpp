@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QSettings>
 
+namespace tarvos {
+
 void Form1Fixture::SetUp()
 {
     m_desktop.setComplaint([](const std::string& what) { ADD_FAILURE() << what; });
@@ -67,3 +69,5 @@ void Form1Fixture::addItems(const QStringList& paths)
     for (const QString& path : paths)
         m_form->fileList().AddToFileList(path);
 }
+
+} // namespace tarvos

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace tarvos {
+
 class FileSystem;
 class FileListView;
 
@@ -63,3 +65,5 @@ private:
     QTemporaryDir m_settingsFolder;
     QTemporaryDir m_programFolder;
 };
+
+} // namespace tarvos

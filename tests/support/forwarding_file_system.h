@@ -2,6 +2,8 @@
 
 #include "platform/file_system.h"
 
+namespace tarvos {
+
 // A file system that hands every call to another one; stand-ins derive from it and
 // change only the calls they are about.
 class ForwardingFileSystem : public FileSystem
@@ -50,3 +52,5 @@ public:
 private:
     const FileSystem& m_inner;
 };
+
+} // namespace tarvos

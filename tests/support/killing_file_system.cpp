@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstdlib>
 
+namespace tarvos {
+
 KillingFileSystem::KillingFileSystem(const std::string& when)
 {
     const auto colon = when.find(':');
@@ -34,3 +36,5 @@ void KillingFileSystem::moveOnto(const std::string& from, const std::string& to)
     count("move");
     ForwardingFileSystem::moveOnto(from, to);
 }
+
+} // namespace tarvos

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <string>
 
+namespace tarvos {
+
 // The real file system in a process that is killed (SIGKILL, as by a crash or a power
 // cut) when a chosen call begins: the n-th copy, the n-th pause inside copies, or the
 // n-th renaming of a file onto another name.
@@ -28,3 +30,5 @@ private:
     mutable std::atomic<int> m_pauses = 0;
     mutable std::atomic<int> m_moves = 0;
 };
+
+} // namespace tarvos

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace tarvos {
+
 namespace {
 
 bool Run(const std::string& command)
@@ -113,3 +115,5 @@ MountedImage::~MountedImage()
     if (!m_folder.empty())
         std::filesystem::remove_all(m_folder, ignored);
 }
+
+} // namespace tarvos

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+namespace tarvos {
+
 // A file system in an image file, mounted for a test: a memory card's FAT or exFAT, or
 // btrfs, which clones files. The kernel's FAT and exFAT drivers are missing on these
 // machines; Debian's FUSE drivers (fusefat, exfat-fuse) mount images as root, and like
@@ -28,3 +30,5 @@ private:
     std::string m_root;
     std::string m_loopDevice;
 };
+
+} // namespace tarvos

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvos {
+
 // An error reporter that keeps every report it is given, for logic tests.
 class RecordingReporter : public ErrorReporter
 {
@@ -23,3 +25,5 @@ public:
 
     std::vector<Report> reports;
 };
+
+} // namespace tarvos

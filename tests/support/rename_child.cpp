@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace tarvos;
+
 namespace {
 
 class ChildView : public RenameRunView

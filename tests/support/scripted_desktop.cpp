@@ -2,6 +2,8 @@
 
 #include "platform/platform_error.h"
 
+namespace tarvos {
+
 ScriptedDesktop::~ScriptedDesktop()
 {
     if (!m_messageAnswers.empty())
@@ -93,3 +95,5 @@ double ScriptedDesktop::randomNumber()
     m_randomNumbers.pop_front();
     return number;
 }
+
+} // namespace tarvos

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace tarvos {
+
 // A desktop whose dialogs answer from a script and record what they were asked. A
 // dialog that no answer was scripted for, or an answer never asked for, is told to the
 // complaint (a test's failure); without one the dialog gives its default answer.
@@ -95,3 +97,5 @@ private:
     bool m_programEnded = false;
     std::function<void(const std::string&)> m_complaint;
 };
+
+} // namespace tarvos

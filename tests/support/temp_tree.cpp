@@ -19,6 +19,8 @@
 #include <sys/xattr.h>
 #endif
 
+namespace tarvos {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -264,3 +266,5 @@ void TempTree::remove(const std::string& relative) const
     fs::remove(path(relative));
 #endif
 }
+
+} // namespace tarvos

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvos {
+
 // A folder tree in a fresh temporary folder, removed with everything in it at the end.
 // Paths are given relative to the tree's root with "/" between names, and come back in
 // the system's own form (with "\" on Windows) and in UTF-8.
@@ -37,3 +39,5 @@ public:
 private:
     std::string m_root;
 };
+
+} // namespace tarvos

@@ -4,6 +4,8 @@
 #include <windows.h>
 #endif
 
+namespace tarvos {
+
 bool RunsUnderWine()
 {
 #ifdef _WIN32
@@ -13,3 +15,5 @@ bool RunsUnderWine()
     return false;
 #endif
 }
+
+} // namespace tarvos

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tarvos {
+
 // Wine is Windows for nearly all that Tarvos does. Where it is not, a test that needs
 // the real behaviour skips under Wine with the reason, and never bends its expectation
 // to Wine's answer. Elsewhere none of these skips.
@@ -15,3 +17,5 @@ inline constexpr const char* FolderArchiveBit = "Wine keeps no archive bit on a 
 #define SKIP_UNDER_WINE(gap)                                                                                           \
     if (RunsUnderWine())                                                                                               \
     GTEST_SKIP() << (gap)
+
+} // namespace tarvos
