@@ -2,6 +2,7 @@
 
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
+#include "platform/temporary_name.h"
 
 #include <algorithm>
 #include <atomic>
@@ -37,10 +38,6 @@ constexpr size_t FirstChunk = 1024 * 1024;
 constexpr size_t LargestChunk = 8 * 1024 * 1024;
 constexpr size_t BufferSize = 1024 * 1024;
 
-// Hidden temporary names carry the process number, so that a later run can tell the
-// leftovers of a killed copy from those of a copy still running.
-constexpr const char* TemporaryPrefix = ".tarvos-";
-constexpr const char* TemporarySuffix = ".tmp";
 
 [[noreturn]] void ThrowErrno(int error, const std::string& path)
 {
@@ -101,20 +98,15 @@ FileHandle OpenSource(const std::string& path, struct stat& info)
     return file;
 }
 
-std::string TemporaryName()
+std::string TemporaryNameOfThisProcess()
 {
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    static const char digits[] = "0123456789abcdef";
-    std::string name = TemporaryPrefix + std::to_string(getpid()) + '-';
-    for (int i = 0; i < 12; ++i)
-        name += digits[random() & 15];
-    return name + TemporarySuffix;
+    return TemporaryName(static_cast<std::uint64_t>(getpid()));
 }
 
 FileHandle CreateNamedTemporary(const std::string& folder, std::string& path)
 {
     for (;;) {
-        path = InFolder(folder, TemporaryName());
+        path = InFolder(folder, TemporaryNameOfThisProcess());
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return FileHandle(fd);
@@ -326,7 +318,7 @@ void MoveOrRemove(const std::string& temporary, const std::string& target)
 void ReplaceWithUnnamed(int unnamed, const std::string& folder, const std::string& target, const CopyRoutes& routes)
 {
     for (;;) {
-        const std::string temporary = InFolder(folder, TemporaryName());
+        const std::string temporary = InFolder(folder, TemporaryNameOfThisProcess());
         if (LinkUnnamed(unnamed, temporary, routes))
             return MoveOrRemove(temporary, target);
     }
@@ -390,15 +382,8 @@ std::optional<FileIdentity> CopyThroughTemporary(int source, const struct stat& 
 
 bool IsLeftoverOfKilledCopy(const char* name)
 {
-    const std::string text = name;
-    if (!text.starts_with(TemporaryPrefix) || !text.ends_with(TemporarySuffix))
-        return false;
-    const std::size_t digits = std::char_traits<char>::length(TemporaryPrefix);
-    const std::size_t dash = text.find('-', digits);
-    if (dash == std::string::npos || dash == digits)
-        return false;
-    const pid_t owner = static_cast<pid_t>(std::strtol(text.c_str() + digits, nullptr, 10));
-    return owner > 0 && kill(owner, 0) != 0 && errno == ESRCH;
+    const std::optional<std::uint64_t> owner = TemporaryNameProcess(name);
+    return owner && kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace

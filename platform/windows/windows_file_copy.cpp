@@ -1,6 +1,7 @@
 #include "platform/windows/windows_file_copy.h"
 
 #include "platform/platform_error.h"
+#include "platform/temporary_name.h"
 #include "platform/windows/windows_error.h"
 #include "platform/windows/windows_handle.h"
 #include "platform/windows/windows_listing.h"
@@ -14,19 +15,9 @@ namespace tarvos {
 
 namespace {
 
-// Temporary names carry the process number, so that a later run can tell the leftovers
-// of a killed copy from those of a copy still running.
-constexpr const char* TemporaryPrefix = ".tarvos-";
-constexpr const char* TemporarySuffix = ".tmp";
-
-std::string TemporaryName()
+std::string TemporaryNameOfThisProcess()
 {
-    static std::mt19937_64 random{std::random_device{}()};
-    static const char digits[] = "0123456789abcdef";
-    std::string name = TemporaryPrefix + std::to_string(GetCurrentProcessId()) + '-';
-    for (int i = 0; i < 12; ++i)
-        name += digits[random() & 15];
-    return name + TemporarySuffix;
+    return TemporaryName(GetCurrentProcessId());
 }
 
 // A copy of a read-only photo is read-only too, and DeleteFileW refuses such a file.
@@ -111,7 +102,7 @@ std::wstring CopyToTemporary(const std::string& source, const std::string& targe
 {
     const std::wstring from = WidePath(source);
     for (;;) {
-        const std::wstring temporary = WidePath(FolderPart(target) + TemporaryName());
+        const std::wstring temporary = WidePath(FolderPart(target) + TemporaryNameOfThisProcess());
         CopyProgress progress{betweenChunks, nullptr};
         BOOL cancel = FALSE;
         if (CopyFileExW(from.c_str(), temporary.c_str(), OnCopyProgress, &progress, &cancel, COPY_FILE_FAIL_IF_EXISTS))
@@ -145,14 +136,10 @@ FileIdentity FinishTemporary(const std::wstring& temporary, const SourceFile& or
 
 bool IsLeftoverOfKilledCopy(const std::string& name)
 {
-    if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix))
+    const std::optional<std::uint64_t> owner = TemporaryNameProcess(name);
+    if (!owner)
         return false;
-    const std::size_t digits = std::char_traits<char>::length(TemporaryPrefix);
-    const std::size_t dash = name.find('-', digits);
-    if (dash == std::string::npos || dash == digits)
-        return false;
-    const auto owner = static_cast<DWORD>(std::strtoul(name.c_str() + digits, nullptr, 10));
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(*owner));
     if (!process)
         return GetLastError() == ERROR_INVALID_PARAMETER;
     DWORD exitCode = 0;
@@ -188,7 +175,7 @@ std::optional<FileIdentity> WindowsCopyFile(const std::string& source, const std
 
 void RemoveWindowsCopyLeftovers(const std::string& folder)
 {
-    ForEachListedEntry(folder, std::string(TemporaryPrefix) + "*" + TemporarySuffix, [&](const WIN32_FIND_DATAW& entry) {
+    ForEachListedEntry(folder, TemporaryNamePattern, [&](const WIN32_FIND_DATAW& entry) {
         const std::string name = Utf8Text(entry.cFileName);
         if (IsLeftoverOfKilledCopy(name))
             RemoveTemporary(WidePath(InFolder(folder, name)));
