@@ -1,6 +1,7 @@
 #include "folders/folder_tree_files.h"
 
 #include "folders/list_files.h"
+#include "folders/listing_read_ahead.h"
 #include "folders/path_rules.h"
 #include "folders/error_trap.h"
 #include "platform/path_style.h"
@@ -29,21 +30,26 @@ bool Test(ErrorTrap* trap, int number, const std::function<bool()>& condition)
     return trap ? trap->test(number, condition) : condition();
 }
 
-void AddFolderFiles(const std::string& entry, const std::string& pattern, const FileSystem& fileSystem,
+void AddFolderFiles(const std::string& entry, ListingReadAhead::Listing listing, const FileSystem& fileSystem,
                     ErrorTrap* trap, std::vector<std::string>& files)
 {
     std::string folder;
     Step(trap, 118, [&] { folder = entry.substr(0, entry.size() - 1); });
-    std::vector<std::string> names;
-    Step(trap, 120, [&] { names = ListFiles(folder, pattern, fileSystem); });
-    for (const std::string& name : names) {
-        if (name.starts_with('~'))
+    Step(trap, 120, [&] {
+        if (listing.failure)
+            std::rethrow_exception(listing.failure);
+    });
+    for (const FoundFile& file : listing.files) {
+        if (file.name.starts_with('~'))
             continue;
-        const std::string path = folder + Separator() + name;
-        // ListFiles has just kept only names that open for queries; the attribute value
-        // is the one test left.
+        const std::string path = folder + Separator() + file.name;
+        // The listing has kept only names that open for queries, and mostly tells their
+        // attribute value too; the value is the one test left.
+        const auto notHiddenArchiveOnly = [&] {
+            return file.hiddenArchiveOnly ? !*file.hiddenArchiveOnly : fileSystem.attributes(path) != HiddenArchiveOnly;
+        };
         try {
-            if (Test(trap, 128, [&] { return fileSystem.attributes(path) != HiddenArchiveOnly; }))
+            if (Test(trap, 128, notHiddenArchiveOnly))
                 files.push_back(CleanPath(path));
         } catch (const std::exception&) {
             // Without a trap a file that cannot be tested is left out.
@@ -57,9 +63,10 @@ std::vector<std::string> FolderTreeFiles(const std::vector<std::string>& folders
                                          const FileSystem& fileSystem, ErrorTrap* trap)
 {
     std::vector<std::string> files;
-    for (const std::string& entry : folders) {
+    ListingReadAhead readAhead(folders, pattern, fileSystem);
+    for (std::size_t index = 0; index < folders.size(); ++index) {
         try {
-            AddFolderFiles(entry, pattern, fileSystem, trap, files);
+            AddFolderFiles(folders[index], readAhead.take(index), fileSystem, trap, files);
         } catch (const std::exception&) {
             // Without a trap a folder that cannot be listed adds nothing.
         }

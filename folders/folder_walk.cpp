@@ -9,6 +9,7 @@
 #include "platform/unicode_text.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tarvos {
 
@@ -70,9 +71,14 @@ private:
     bool collectSubFolders(const std::string& folder, std::vector<std::string>& found);
     void appendAccepted(const std::vector<std::string>& found, size_t ownLevel, std::vector<std::string>& folders);
 
+    bool mayEnterTested(const std::string& folder);
+
     const WalkServices& m_services;
     ErrorTrap m_trap;
     FolderLoopGuard m_loopGuard;
+    // The folders that the level below tested a moment ago (is it a folder, may it be
+    // entered), so that the level above does not read the disk for them again.
+    std::unordered_map<std::string, bool> m_tested;
 };
 
 size_t FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
@@ -81,7 +87,12 @@ size_t FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
     std::vector<std::string> found;
     for (size_t at = 0; at < folders.size();) {
         const std::string folder = folders[at];
-        if (!IsFolder(folder, fileSystem) || SystemLength(folder) >= LongestPath) {
+        if (!IsFolder(folder, fileSystem)) {
+            m_tested[folder] = false;
+            ++at;
+            continue;
+        }
+        if (SystemLength(folder) >= LongestPath) {
             ++at;
             continue;
         }
@@ -89,7 +100,8 @@ size_t FolderWalk::extend(std::vector<std::string>& folders, bool recurse)
         // A folder whose attributes cannot be read may be a protected one: it is
         // reported and passed over, not entered.
         bool mayEnter = false;
-        m_trap.step(116, [&] { mayEnter = MayEnter(folder, fileSystem); });
+        if (m_trap.step(116, [&] { mayEnter = MayEnter(folder, fileSystem); }))
+            m_tested[folder] = mayEnter;
         if (!mayEnter) {
             ++at;
             continue;
@@ -132,6 +144,12 @@ void FolderWalk::appendAccepted(const std::vector<std::string>& found, size_t ow
         const std::string& folder = found[at];
         if (at >= ownLevel) {
             m_trap.step(160, [&] { folders.push_back(folder); });
+            continue;
+        }
+        if (const auto tested = m_tested.find(folder); tested != m_tested.end()) {
+            m_trap.step(156, [&] { m_services.events.processPendingEvents(); });
+            if (tested->second)
+                m_trap.step(160, [&] { folders.push_back(folder); });
             continue;
         }
         if (!IsFolder(folder, m_services.fileSystem))

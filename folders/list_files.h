@@ -13,5 +13,8 @@ namespace tarvos {
 // folded. A failing search throws.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern,
                                    const FileSystem& fileSystem = FileSystem::native());
+// The same files, each with what the listing tells of its attribute value.
+std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& pattern,
+                                 const FileSystem& fileSystem = FileSystem::native());
 
 } // namespace tarvos

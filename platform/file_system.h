@@ -47,6 +47,16 @@ struct Fingerprint
     }
 };
 
+// A file that a folder's listing found.
+struct FoundFile
+{
+    std::string name;
+    // Whether its attribute value is exactly hidden + archive (34), as the temporary files
+    // of office programs are, which adding a folder passes over; empty where the listing
+    // cannot tell.
+    std::optional<bool> hiddenArchiveOnly;
+};
+
 // What a name holds, looked at without following a link at the name itself.
 struct Entry
 {
@@ -59,7 +69,7 @@ struct Entry
 
 // The program's one way to the file system. Paths are UTF-8 text; a failing call
 // throws PlatformError (with the path at fault) unless its comment says otherwise.
-// copyFile may run on several threads at once; every other call runs on one.
+// copyFile and findFiles may run on several threads at once; every other call runs on one.
 class FileSystem
 {
 public:
@@ -93,11 +103,11 @@ public:
     // have been visited.
     virtual void forEachSubFolder(const std::string& folder,
                                   const std::function<void(const std::string& name)>& visit) const = 0;
-    // Names of the files (not folders) in folder that match pattern ("*" and "?",
-    // letter case ignored) and open for queries, hidden and system files included, in
-    // the order Windows lists a folder (ListingOrderLess). Answering the query open
-    // from the listing itself spares a call per file on a large tree.
-    virtual std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const = 0;
+    // The files (not folders) in folder that match pattern ("*" and "?", letter case
+    // ignored) and open for queries, hidden and system files included, in the order
+    // Windows lists a folder (ListingOrderLess). Answering the query open and the
+    // attribute test from the listing itself spares calls for each file of a large tree.
+    virtual std::vector<FoundFile> findFiles(const std::string& folder, const std::string& pattern) const = 0;
     // Every name in folder, of files, folders and links alike, in no particular order.
     virtual std::vector<std::string> entryNames(const std::string& folder) const = 0;
     // The file that path reaches, following links; empty when it reaches none.

@@ -111,6 +111,18 @@ bool ListingOrderLess(std::string_view left, std::string_view right)
 {
     std::size_t l = 0, r = 0;
     while (l < left.size() && r < right.size()) {
+        // Most names are ASCII, compared here without decoding.
+        const auto leftByte = static_cast<unsigned char>(left[l]);
+        const auto rightByte = static_cast<unsigned char>(right[r]);
+        if (leftByte < 0x80 && rightByte < 0x80) {
+            const char32_t upperA = UpperCase(leftByte);
+            const char32_t upperB = UpperCase(rightByte);
+            if (upperA != upperB)
+                return upperA < upperB;
+            ++l;
+            ++r;
+            continue;
+        }
         const char32_t a = SortUnit(UpperCase(NextCharacter(left, l)));
         const char32_t b = SortUnit(UpperCase(NextCharacter(right, r)));
         if (a != b)

@@ -6,6 +6,7 @@
 #include "platform/posix/wildcard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,9 @@
 #include <exception>
 #include <fcntl.h>
 #include <memory>
+#include <type_traits>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -22,13 +25,64 @@ namespace tarvos {
 
 namespace {
 
-std::optional<int> DosAttributes(const std::string& path)
+constexpr const char* DosAttributeName = "user.DOSATTRIB";
+
+std::optional<int> ParsedDosAttributes(const char* value, ssize_t size)
 {
-    char value[32] = {};
-    const ssize_t size = lgetxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
     if (size < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X'))
         return std::nullopt;
     return static_cast<int>(std::strtol(value + 2, nullptr, 16));
+}
+
+std::optional<int> DosAttributes(const std::string& path)
+{
+    char value[32] = {};
+    return ParsedDosAttributes(value, lgetxattr(path.c_str(), DosAttributeName, value, sizeof value - 1));
+}
+
+// The extended attribute read relative to the folder, which spares the system the walk
+// along the whole path; kernels before 6.13 lack the call, and are asked by path.
+ssize_t ReadDosAttributeAt(int folder, const std::string& folderPath, const char* name, char* value, size_t size)
+{
+#ifdef __linux__
+    static std::atomic<bool> relativeReadMissing{false};
+    if (!relativeReadMissing.load(std::memory_order_relaxed)) {
+        constexpr long GetXattrAt = 464;
+        struct XattrArgs
+        {
+            std::uint64_t value;
+            std::uint32_t size;
+            std::uint32_t flags;
+        } arguments{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+        const long got = syscall(GetXattrAt, folder, name, AT_SYMLINK_NOFOLLOW, DosAttributeName, &arguments,
+                                 sizeof arguments);
+        if (got >= 0 || errno != ENOSYS)
+            return got;
+        relativeReadMissing.store(true, std::memory_order_relaxed);
+    }
+#else
+    (void)folder;
+#endif
+    return lgetxattr(InFolder(folderPath, name).c_str(), DosAttributeName, value, size);
+}
+
+// The Windows attribute value of a file from its status (and, for a link, that of what it
+// leads to), its name and the bits that Wine and Samba record, which are only those the
+// file itself cannot show.
+int AttributeValue(mode_t linkMode, mode_t mode, bool dotName, std::optional<int> dos)
+{
+    int value = S_ISLNK(linkMode) ? FileSystem::ReparsePoint : 0;
+    if (S_ISDIR(mode))
+        value |= FileSystem::Directory;
+    else if (S_ISREG(mode))
+        value |= FileSystem::Archive;
+    if (dotName)
+        value |= FileSystem::Hidden;
+    if ((mode & S_IWUSR) == 0)
+        value |= FileSystem::ReadOnly;
+    if (dos)
+        value |= *dos & (FileSystem::ReadOnly | FileSystem::Hidden | FileSystem::System);
+    return value;
 }
 
 std::string BaseName(const std::string& path)
@@ -72,6 +126,7 @@ bool IsDotEntry(const char* name)
 }
 
 // readdir reports failure only through errno, so it is cleared before each call.
+// visit is given each entry and the folder's descriptor, to look at entries relative to it.
 template<typename Visit>
 void ForEachEntry(const std::string& folder, Visit visit)
 {
@@ -84,8 +139,12 @@ void ForEachEntry(const std::string& folder, Visit visit)
                 throw PlatformError::fromErrno(errno, folder);
             return;
         }
-        if (!IsDotEntry(entry->d_name))
-            visit(*entry);
+        if (!IsDotEntry(entry->d_name)) {
+            if constexpr (std::is_invocable_v<Visit, const dirent&, int>)
+                visit(*entry, dirfd(dir.get()));
+            else
+                visit(*entry);
+        }
     }
 }
 
@@ -147,6 +206,12 @@ Fingerprint FingerprintOf(const struct stat& info)
     return {static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec)};
 }
 
+dev_t DeviceOf(int folderFd)
+{
+    struct stat info {};
+    return fstat(folderFd, &info) == 0 ? info.st_dev : 0;
+}
+
 Entry::Kind KindOfEntry(mode_t mode)
 {
     if (S_ISLNK(mode))
@@ -176,24 +241,9 @@ int PosixFileSystem::attributes(const std::string& path) const
         throw PlatformError::fromErrno(path.empty() ? ENOENT : errno, path);
 
     struct stat info = linkInfo;
-    int value = 0;
-    if (S_ISLNK(linkInfo.st_mode)) {
-        value |= ReparsePoint;
-        if (stat(path.c_str(), &info) != 0)
-            info = linkInfo;
-    }
-    if (S_ISDIR(info.st_mode))
-        value |= Directory;
-    else if (S_ISREG(info.st_mode))
-        value |= Archive;
-    if (BaseName(path).starts_with('.'))
-        value |= Hidden;
-    if ((info.st_mode & S_IWUSR) == 0)
-        value |= ReadOnly;
-    // Wine and Samba record only the bits that the file itself cannot show.
-    if (const auto dos = DosAttributes(path))
-        value |= *dos & (ReadOnly | Hidden | System);
-    return value;
+    if (S_ISLNK(linkInfo.st_mode) && stat(path.c_str(), &info) != 0)
+        info = linkInfo;
+    return AttributeValue(linkInfo.st_mode, info.st_mode, BaseName(path).starts_with('.'), DosAttributes(path));
 }
 
 bool PosixFileSystem::openForQuery(const std::string& path) const
@@ -246,17 +296,61 @@ void PosixFileSystem::forEachSubFolder(const std::string& folder,
         std::rethrow_exception(failure);
 }
 
-std::vector<std::string> PosixFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
+std::vector<FoundFile> PosixFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
 {
-    std::vector<std::string> names;
+    std::vector<FoundFile> files;
     // Without search rights on the folder none of its files opens, listed or not.
     const bool filesOpen = access(folder.empty() ? "." : folder.c_str(), X_OK) == 0;
-    ForEachEntry(folder, [&](const dirent& entry) {
-        if (filesOpen && MatchesWildcard(entry.d_name, pattern) && KindOf(folder, entry) == EntryKind::File)
-            names.emplace_back(entry.d_name);
+    const Wildcard wildcard(pattern);
+    std::optional<dev_t> device;
+    ForEachEntry(folder, [&](const dirent& entry, int folderFd) {
+        if (!filesOpen || !wildcard.matches(entry.d_name) || KindOf(folder, entry) != EntryKind::File)
+            return;
+        if (!device)
+            device = DeviceOf(folderFd);
+        files.push_back({entry.d_name, hiddenArchiveOnly(folderFd, *device, folder, entry)});
     });
-    SortAsWindowsLists(names);
-    return names;
+    std::sort(files.begin(), files.end(),
+              [](const FoundFile& left, const FoundFile& right) { return ListingOrderLess(left.name, right.name); });
+    return files;
+}
+
+// A value of exactly hidden + archive needs the hidden bit: a name without a dot and
+// without a recorded hidden bit has none, and its status need not be read.
+std::optional<bool> PosixFileSystem::hiddenArchiveOnly(int folderFd, dev_t device, const std::string& folder,
+                                                       const dirent& entry) const
+{
+    if (entry.d_type == DT_LNK)
+        return false;
+    const bool dotName = entry.d_name[0] == '.';
+    std::optional<int> dos;
+    if (mayHoldUserAttributes(device)) {
+        char value[32] = {};
+        const ssize_t size = ReadDosAttributeAt(folderFd, folder, entry.d_name, value, sizeof value - 1);
+        if (size < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP))
+            noteNoUserAttributes(device);
+        else if (size < 0 && errno != ENODATA)
+            return std::nullopt;
+        dos = ParsedDosAttributes(value, size);
+    }
+    if (!dotName && !(dos && (*dos & Hidden)))
+        return false;
+    struct stat info {};
+    if (fstatat(folderFd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return AttributeValue(info.st_mode, info.st_mode, dotName, dos) == (Hidden | Archive);
+}
+
+bool PosixFileSystem::mayHoldUserAttributes(dev_t device) const
+{
+    const std::lock_guard lock(m_userAttributesMutex);
+    return !m_withoutUserAttributes.contains(device);
+}
+
+void PosixFileSystem::noteNoUserAttributes(dev_t device) const
+{
+    const std::lock_guard lock(m_userAttributesMutex);
+    m_withoutUserAttributes.insert(device);
 }
 
 std::vector<std::string> PosixFileSystem::entryNames(const std::string& folder) const

@@ -4,8 +4,10 @@
 #include "platform/posix/posix_file_copy.h"
 
 #include <mutex>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tarvos {
 
@@ -24,7 +26,7 @@ public:
     bool isRootFolder(const std::string& folder) const override;
     void forEachSubFolder(const std::string& folder,
                           const std::function<void(const std::string& name)>& visit) const override;
-    std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const override;
+    std::vector<FoundFile> findFiles(const std::string& folder, const std::string& pattern) const override;
     std::vector<std::string> entryNames(const std::string& folder) const override;
     std::optional<FileIdentity> identity(const std::string& path) const override;
     std::optional<Entry> entry(const std::string& path) const override;
@@ -42,11 +44,19 @@ private:
     // of one name its own inode number, so its files are known by their folded path.
     bool ignoresLetterCase(dev_t device, const std::string& path) const;
     FileIdentity identityOn(const struct stat& info, const std::string& path, bool followLastLink) const;
+    std::optional<bool> hiddenArchiveOnly(int folderFd, dev_t device, const std::string& folder,
+                                          const dirent& entry) const;
+    // FAT and exFAT cards hold no user attributes: after the first refusal, their files
+    // are not asked again.
+    bool mayHoldUserAttributes(dev_t device) const;
+    void noteNoUserAttributes(dev_t device) const;
 
     CopyRoutes m_routes;
     // Copies on several threads learn of new devices too.
     mutable std::mutex m_ignoresCaseMutex;
     mutable std::unordered_map<dev_t, bool> m_ignoresCase;
+    mutable std::mutex m_userAttributesMutex;
+    mutable std::unordered_set<dev_t> m_withoutUserAttributes;
 };
 
 } // namespace tarvos

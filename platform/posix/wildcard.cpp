@@ -46,14 +46,21 @@ bool Glob(const std::vector<char32_t>& name, const std::vector<char32_t>& patter
 
 } // namespace
 
-bool MatchesWildcard(const std::string& name, const std::string& pattern)
+Wildcard::Wildcard(const std::string& pattern)
+    : m_pattern(UpperCaseCharacters(pattern))
+    , m_matchesEverything(pattern == "*" || pattern == "*.*")
 {
-    const std::vector<char32_t> characters = UpperCaseCharacters(name);
-    const std::vector<char32_t> wildcard = UpperCaseCharacters(pattern);
-    if (Glob(characters, wildcard, wildcard.size()))
+}
+
+bool Wildcard::matches(const std::string& name) const
+{
+    if (m_matchesEverything)
         return true;
-    const std::size_t size = wildcard.size();
-    return size >= 2 && wildcard[size - 2] == '.' && wildcard[size - 1] == '*' && Glob(characters, wildcard, size - 2);
+    const std::vector<char32_t> characters = UpperCaseCharacters(name);
+    if (Glob(characters, m_pattern, m_pattern.size()))
+        return true;
+    const std::size_t size = m_pattern.size();
+    return size >= 2 && m_pattern[size - 2] == '.' && m_pattern[size - 1] == '*' && Glob(characters, m_pattern, size - 2);
 }
 
 } // namespace tarvos

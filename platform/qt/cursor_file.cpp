@@ -2,7 +2,9 @@
 
 #include "platform/platform_error.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImage>
 #include <QPixmap>
 #include <QtEndian>
@@ -25,14 +27,30 @@ QPoint HotSpot(const QByteArray& bytes)
 
 } // namespace
 
+QImage ReadImage(QIODevice* device, const char* format)
+{
+    QImageReader reader(device, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QImage ReadImage(const QString& path, const char* format)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? ReadImage(&file, format) : QImage();
+}
+
 QCursor LoadCursorFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PlatformError::withNumber(PlatformError::FileNotFound);
     const QByteArray bytes = file.readAll();
-    QImage image;
-    if (!image.loadFromData(bytes, "ICO"))
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QImage image = ReadImage(&buffer, "ico");
+    if (image.isNull())
         throw PlatformError(PlatformError::InvalidArgument, "Invalid picture");
     const QPoint hotSpot = HotSpot(bytes);
     return QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());

@@ -219,9 +219,9 @@ void WindowsFileSystem::forEachSubFolder(const std::string& folder,
     });
 }
 
-std::vector<std::string> WindowsFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
+std::vector<FoundFile> WindowsFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
 {
-    std::vector<std::string> names;
+    std::vector<FoundFile> names;
     ForEachListedEntry(folder, pattern, [&](const WIN32_FIND_DATAW& entry) {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             return;
@@ -229,7 +229,8 @@ std::vector<std::string> WindowsFileSystem::findFiles(const std::string& folder,
         // Of the files listed only a link may lead nowhere.
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !openForQuery(InFolder(folder, name)))
             return;
-        names.push_back(std::move(name));
+        const bool hiddenArchiveOnly = entry.dwFileAttributes == (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+        names.push_back({std::move(name), hiddenArchiveOnly});
     });
     return names;
 }

@@ -7,6 +7,7 @@
 #include "folders/qt/folder_picker.h"
 #include "folders/folder_tree_files.h"
 #include "folders/folder_walk.h"
+#include "folders/paced_events.h"
 #include "platform/qt/desktop.h"
 #include "folders/error_trap.h"
 #include "platform/file_system.h"
@@ -38,6 +39,9 @@ namespace tarvos {
 namespace {
 
 const QString ProductTitle = QStringLiteral("Tarvos");
+
+// A walk lets the window handle its events at most this often.
+constexpr auto WalkEventInterval = std::chrono::milliseconds(5);
 
 ErrorTrap Form1Trap(ErrorReporter& reporter, const char* procedure)
 {
@@ -132,7 +136,7 @@ void Form1::Form_Load()
     trap.step(100, [&] { ApplySkin(); });
     trap.step(104, [&] {
         setWindowTitle(ProductTitle);
-        setWindowIcon(QIcon(QStringLiteral(":/tarvos.ico")));
+        setWindowIcon(QIcon(QPixmap::fromImage(ReadImage(QStringLiteral(":/tarvos.png"), "png"))));
         SetAppTitle();
     });
     const QString handCursorFile = besideProgram(QStringLiteral("HAND-M.CUR"));
@@ -373,7 +377,8 @@ void Form1::ListView1_OLEDragDrop(const QStringList& paths)
 {
     if (listLocked())
         return;
-    const WalkServices walk{m_services.fileSystem, *this, m_errorReport};
+    PacedEvents events(*this, WalkEventInterval);
+    const WalkServices walk{m_services.fileSystem, events, m_errorReport};
     for (const QString& path : paths)
         m_controls.items->AddToFileList(ToQStringList(DroppedFiles(TextToPath(path), walk)));
 }
@@ -426,7 +431,8 @@ void Form1::addFolderTree(ErrorTrap& trap, const QString& folder, const QString&
 {
     std::vector<std::string> folders;
     trap.step(112, [&] { folders.push_back(TextToPath(folder) + Separator()); });
-    trap.step(114, [&] { GetSubDirectories2016(folders, true, WalkServices{m_services.fileSystem, *this, m_errorReport}); });
+    PacedEvents events(*this, WalkEventInterval);
+    trap.step(114, [&] { GetSubDirectories2016(folders, true, WalkServices{m_services.fileSystem, events, m_errorReport}); });
     const std::vector<std::string> files =
         FolderTreeFiles(folders, "*." + extension.toStdString(), m_services.fileSystem, &trap);
     trap.step(128, [&] { m_controls.items->AddToFileList(ToQStringList(files)); });

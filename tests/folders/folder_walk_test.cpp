@@ -195,9 +195,9 @@ TEST_F(FolderWalkTest, AnyOtherListingFailureKeepsTheFolderWithoutItsSubFolders)
 struct ReportCase
 {
     const char* name;
-    int read;
+    bool recurse;
     int step;
-    bool entered;
+    std::initializer_list<const char*> expected;
 };
 
 class WalkReportTest : public FolderWalkTest, public ::testing::WithParamInterface<ReportCase>
@@ -206,17 +206,16 @@ class WalkReportTest : public FolderWalkTest, public ::testing::WithParamInterfa
 
 // A failing attribute read is reported with the walk's own location, and the walk goes
 // on. Where the folder is about to be entered, it is passed over: it stays in the list
-// but nothing below it is reached. Where it is about to be taken into the caller's
-// list, the test counts as passed and the folder is taken.
+// but nothing below it is reached. Where it is about to be taken into the caller's list
+// (without entering it, the walk given no recursion), the test counts as passed and the
+// folder is taken.
 TEST_P(WalkReportTest, AFailingAttributeReadIsReportedAndTheWalkGoesOn)
 {
     const ReportCase& c = GetParam();
     m_tree.createDir("P/A/A1");
     m_tree.createDir("P/B/B1");
-    m_fileSystem.failAttributeRead(m_tree.path("P/A"), c.read, PlatformError::PathFileAccess);
-    const Folders expected = c.entered ? folders({"P", "P/A", "P/B", "P/A/A1", "P/B/B1"})
-                                       : folders({"P", "P/A", "P/B", "P/B/B1"});
-    EXPECT_EQ(walk(folders({"P"})), expected);
+    m_fileSystem.failAttributeRead(m_tree.path("P/A"), 1, PlatformError::PathFileAccess);
+    EXPECT_EQ(walk(folders({"P"}), c.recurse), folders(c.expected));
     ASSERT_EQ(m_reporter.reports.size(), 1u);
     EXPECT_EQ(m_reporter.reports[0].description, "Path/File access error");
     EXPECT_EQ(m_reporter.reports[0].location, "in DovrinTitle2021/08/31.AddFolder.GetSubDirectories2016 ");
@@ -226,8 +225,8 @@ TEST_P(WalkReportTest, AFailingAttributeReadIsReportedAndTheWalkGoesOn)
 // A sub-folder's attributes are read for the protection test when it is opened, then for
 // the same test when it is taken into the caller's list.
 const ReportCase ReportCases[] = {
-    {"when_opened_it_is_passed_over", 1, 116, false},
-    {"when_taken_it_is_taken", 2, 158, true},
+    {"when_opened_it_is_passed_over", true, 116, {"P", "P/A", "P/B", "P/B/B1"}},
+    {"when_taken_it_is_taken", false, 158, {"P", "P/A", "P/B"}},
 };
 INSTANTIATE_NAMED_CASES(Table, WalkReportTest, ReportCases);
 

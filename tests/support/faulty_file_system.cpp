@@ -1,6 +1,6 @@
 #include "support/faulty_file_system.h"
 
-#include "platform/path_style.h"
+#include "platform/path_parts.h"
 #include "platform/platform_error.h"
 
 namespace tarvos {
@@ -35,10 +35,20 @@ void FaultyFileSystem::forEachSubFolder(const std::string& folder,
     ForwardingFileSystem::forEachSubFolder(folder, visit);
 }
 
-std::vector<std::string> FaultyFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
+// The listing tells the attribute test by the values and faults set here: a file with
+// a fault is left for the attribute read, which then fails.
+std::vector<FoundFile> FaultyFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
 {
     throwIfRefused(folder);
-    return ForwardingFileSystem::findFiles(folder, pattern);
+    std::vector<FoundFile> files = ForwardingFileSystem::findFiles(folder, pattern);
+    for (FoundFile& file : files) {
+        const std::string path = key(InFolder(folder, file.name));
+        if (m_attributeFaults.contains(path))
+            file.hiddenArchiveOnly.reset();
+        else if (const auto value = m_attributes.find(path); value != m_attributes.end())
+            file.hiddenArchiveOnly = value->second == Hidden + Archive;
+    }
+    return files;
 }
 
 std::string FaultyFileSystem::key(const std::string& path)

@@ -28,7 +28,7 @@ public:
     bool isRootFolder(const std::string& folder) const override;
     void forEachSubFolder(const std::string& folder,
                           const std::function<void(const std::string& name)>& visit) const override;
-    std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const override;
+    std::vector<FoundFile> findFiles(const std::string& folder, const std::string& pattern) const override;
 
 private:
     struct AttributeFault

@@ -27,7 +27,7 @@ public:
     {
         m_inner.forEachSubFolder(folder, visit);
     }
-    std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const override
+    std::vector<FoundFile> findFiles(const std::string& folder, const std::string& pattern) const override
     {
         return m_inner.findFiles(folder, pattern);
     }
