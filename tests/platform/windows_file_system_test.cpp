@@ -358,7 +358,7 @@ TEST_F(WindowsFileSystemTest, TheListingComesInNameOrder)
         m_tree.createFile("Files/" + *name);
         m_tree.createDir("Folders/" + *name);
     }
-    EXPECT_EQ(m_fileSystem.findFiles(m_tree.folder("Files"), "*.*"), ordered);
+    EXPECT_EQ(ListFiles(m_tree.folder("Files"), "*.*", m_fileSystem), ordered);
     Names folders;
     m_fileSystem.forEachSubFolder(m_tree.folder("Folders"), [&](const std::string& name) { folders.push_back(name); });
     EXPECT_EQ(folders, ordered);
@@ -370,9 +370,9 @@ TEST_F(WindowsFileSystemTest, TheSystemsSearchMatchesThePatternWhateverTheCase)
     for (const char* name : {"a.JPG", "b.jpg", "c.jpeg", "d.Jpg.txt", "\xC3\xA9.jpg"})
         m_tree.createFile(std::string("P/") + name);
     m_tree.createDir("P/folder.jpg");
-    EXPECT_EQ(m_fileSystem.findFiles(m_tree.folder("P"), "*.jpg"), (Names{"a.JPG", "b.jpg", "\xC3\xA9.jpg"}));
-    EXPECT_EQ(m_fileSystem.findFiles(m_tree.folder("P"), "?.JPG"), (Names{"a.JPG", "b.jpg", "\xC3\xA9.jpg"}));
-    EXPECT_EQ(m_fileSystem.findFiles(m_tree.folder("P"), "*.png"), Names{});
+    EXPECT_EQ(ListFiles(m_tree.folder("P"), "*.jpg", m_fileSystem), (Names{"a.JPG", "b.jpg", "\xC3\xA9.jpg"}));
+    EXPECT_EQ(ListFiles(m_tree.folder("P"), "?.JPG", m_fileSystem), (Names{"a.JPG", "b.jpg", "\xC3\xA9.jpg"}));
+    EXPECT_EQ(ListFiles(m_tree.folder("P"), "*.png", m_fileSystem), Names{});
 }
 
 // --- copies ---
