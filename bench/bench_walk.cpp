@@ -1,5 +1,7 @@
 // Times "Add All Image File(s) In Folder" on a tree of 100,000 files in 5,000 folders
-// against `find DIR -type f` on the same tree, both with a warm cache.
+// against `find DIR -type f` on the same tree, both with a warm cache, and prints the
+// most memory the program held during it and the longest time its window did not
+// handle events.
 
 #include "bench/bench_window.h"
 #include "filelist/qt/file_list.h"
@@ -64,6 +66,8 @@ struct AddAllTimes
     double total;
     double listFill;
     int items;
+    double peakMegabytes;
+    double longestGapMilliseconds;
 };
 
 AddAllTimes TimeAddAll(const QString& tree)
@@ -77,12 +81,15 @@ AddAllTimes TimeAddAll(const QString& tree)
     qint64 fillStart = 0;
     QObject::connect(&form.fileList(), &QAbstractItemModel::rowsAboutToBeInserted, [&] { fillStart = timer.nsecsElapsed(); });
     auto* button = form.findChild<QPushButton*>(QStringLiteral("PushButton3"));
+    ResetPeakMemory();
+    const EventGapMeter gaps;
     timer.start();
     button->click();
     // The list has taken the items once the window has laid them out and painted.
     QApplication::processEvents();
     const qint64 end = timer.nsecsElapsed();
-    return {end / 1e9, (end - fillStart) / 1e9, form.fileList().count()};
+    return {end / 1e9, (end - fillStart) / 1e9, form.fileList().count(), PeakMegabytes(),
+            gaps.longestGapMilliseconds()};
 }
 
 } // namespace
@@ -110,6 +117,7 @@ int main(int argc, char** argv)
     std::printf("find -type f:            %.3f s\n", find);
     std::printf("Tarvos Add All:          %.3f s  (%d items)\n", best.total, best.items);
     std::printf("list taking the items:   %.3f s\n", best.listFill);
+    std::printf("peak memory %.1f MB, longest event gap %.0f ms\n", best.peakMegabytes, best.longestGapMilliseconds);
     std::printf("ratio=%.2f\n", best.total / find);
     return 0;
 }
