@@ -1,6 +1,7 @@
 #include "filelist/dropped_files.h"
 
 #include "folders/folder_tree_files.h"
+#include "folders/listing_read_ahead.h"
 #include "folders/path_rules.h"
 #include "platform/path_parts.h"
 
@@ -12,8 +13,12 @@ std::vector<std::string> DroppedFiles(const std::string& path, const WalkService
         return {path};
     // A file manager may hand a folder on with its trailing separator already.
     std::vector<std::string> folders{WithSeparator(path)};
-    GetSubDirectories2016(folders, true, services);
-    return FolderTreeFiles(folders, "*.*", services.fileSystem, nullptr);
+    ListingReadAhead listings("*.*", services.fileSystem);
+    listings.add(folders.front());
+    WalkServices walk = services;
+    walk.folderFound = [&](const std::string& found) { listings.add(found); };
+    GetSubDirectories2016(folders, true, walk);
+    return FolderTreeFiles(folders, listings, services.fileSystem, nullptr);
 }
 
 } // namespace tarvos

@@ -62,11 +62,19 @@ void AddFolderFiles(const std::string& entry, ListingReadAhead::Listing listing,
 std::vector<std::string> FolderTreeFiles(const std::vector<std::string>& folders, const std::string& pattern,
                                          const FileSystem& fileSystem, ErrorTrap* trap)
 {
+    ListingReadAhead listings(pattern, fileSystem);
+    for (const std::string& folder : folders)
+        listings.add(folder);
+    return FolderTreeFiles(folders, listings, fileSystem, trap);
+}
+
+std::vector<std::string> FolderTreeFiles(const std::vector<std::string>& folders, ListingReadAhead& listings,
+                                         const FileSystem& fileSystem, ErrorTrap* trap)
+{
     std::vector<std::string> files;
-    ListingReadAhead readAhead(folders, pattern, fileSystem);
-    for (std::size_t index = 0; index < folders.size(); ++index) {
+    for (const std::string& folder : folders) {
         try {
-            AddFolderFiles(folders[index], readAhead.take(index), fileSystem, trap, files);
+            AddFolderFiles(folder, listings.take(folder), fileSystem, trap, files);
         } catch (const std::exception&) {
             // Without a trap a folder that cannot be listed adds nothing.
         }

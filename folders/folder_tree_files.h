@@ -8,6 +8,7 @@
 namespace tarvos {
 
 class ErrorTrap;
+class ListingReadAhead;
 
 // The files of a walked folder list that match pattern, folder by folder in the list's
 // order: names beginning with "~" and files whose attribute value is exactly 34
@@ -15,6 +16,10 @@ class ErrorTrap;
 // reported with the step numbers of "Add All Image File(s) In Folder" and the loop goes
 // on; without one, a failing folder or file is skipped.
 std::vector<std::string> FolderTreeFiles(const std::vector<std::string>& folders, const std::string& pattern,
+                                         const FileSystem& fileSystem, ErrorTrap* trap);
+// The same, the listings taken from listings, to which the walk that made folders gave
+// every folder it found.
+std::vector<std::string> FolderTreeFiles(const std::vector<std::string>& folders, ListingReadAhead& listings,
                                          const FileSystem& fileSystem, ErrorTrap* trap);
 
 } // namespace tarvos

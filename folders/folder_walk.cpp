@@ -124,8 +124,11 @@ bool FolderWalk::collectSubFolders(const std::string& folder, std::vector<std::s
     try {
         m_services.fileSystem.forEachSubFolder(folder, [&](const std::string& name) {
             m_services.events.processPendingEvents();
-            if (IsTakenName(name) && !m_loopGuard.leadsBackToAncestor(folder, name))
+            if (IsTakenName(name) && !m_loopGuard.leadsBackToAncestor(folder, name)) {
                 found.push_back(folder + name + Separator());
+                if (m_services.folderFound)
+                    m_services.folderFound(found.back());
+            }
         });
     } catch (const PlatformError& error) {
         return error.number() != PlatformError::PermissionDenied && error.number() != PlatformError::PathNotFound;

@@ -11,14 +11,11 @@ constexpr int Threads = 2;
 
 } // namespace
 
-ListingReadAhead::ListingReadAhead(const std::vector<std::string>& folders, const std::string& pattern,
-                                   const FileSystem& fileSystem)
-    : m_folders(folders)
-    , m_pattern(pattern)
+ListingReadAhead::ListingReadAhead(std::string pattern, const FileSystem& fileSystem)
+    : m_pattern(std::move(pattern))
     , m_fileSystem(fileSystem)
-    , m_listings(folders.size())
 {
-    for (int i = 0; i < Threads && i < static_cast<int>(folders.size()); ++i)
+    for (int i = 0; i < Threads; ++i)
         m_threads.emplace_back([this] { work(); });
 }
 
@@ -28,43 +25,63 @@ ListingReadAhead::~ListingReadAhead()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
+    m_queued.notify_all();
     for (std::thread& thread : m_threads)
         thread.join();
 }
 
-ListingReadAhead::Listing ListingReadAhead::take(std::size_t index)
+void ListingReadAhead::add(const std::string& folder)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_listings.try_emplace(folder).second)
+            return;
+        m_queue.push_back(folder);
+    }
+    m_queued.notify_one();
+}
+
+ListingReadAhead::Listing ListingReadAhead::take(const std::string& folder)
 {
     std::unique_lock lock(m_mutex);
-    m_listed.wait(lock, [&] { return m_listings[index].has_value(); });
-    Listing listing = std::move(*m_listings[index]);
-    m_listings[index].reset();
+    const auto found = m_listings.find(folder);
+    if (found == m_listings.end()) {
+        lock.unlock();
+        return list(folder);
+    }
+    m_listed.wait(lock, [&] { return found->second.has_value(); });
+    Listing listing = std::move(*found->second);
+    m_listings.erase(found);
     return listing;
 }
 
-// A folder list names each folder with its trailing separator.
 void ListingReadAhead::work()
 {
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        std::size_t index = 0;
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_stopping || m_next == m_folders.size())
-                return;
-            index = m_next++;
-        }
-        const std::string& entry = m_folders[index];
-        Listing listing;
-        try {
-            listing.files = FindFiles(entry.substr(0, entry.size() - 1), m_pattern, m_fileSystem);
-        } catch (...) {
-            listing.failure = std::current_exception();
-        }
-        {
-            const std::lock_guard lock(m_mutex);
-            m_listings[index] = std::move(listing);
-        }
+        m_queued.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping)
+            return;
+        const std::string folder = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        Listing listing = list(folder);
+        lock.lock();
+        if (const auto found = m_listings.find(folder); found != m_listings.end())
+            found->second = std::move(listing);
         m_listed.notify_all();
     }
+}
+
+ListingReadAhead::Listing ListingReadAhead::list(const std::string& folder) const
+{
+    Listing listing;
+    try {
+        listing.files = FindFiles(folder.substr(0, folder.size() - 1), m_pattern, m_fileSystem);
+    } catch (...) {
+        listing.failure = std::current_exception();
+    }
+    return listing;
 }
 
 } // namespace tarvos

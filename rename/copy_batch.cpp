@@ -35,6 +35,7 @@ CopyBatch::CopyBatch(const FileSystem& fileSystem, EventPump& pump, int itemCoun
                      std::function<std::string(int position)> listedSource)
     : m_fileSystem(fileSystem)
     , m_pump(pump)
+    , m_betweenItems(pump, std::chrono::milliseconds(10))
     , m_itemCount(itemCount)
     , m_listedSource(std::move(listedSource))
     , m_journal(fileSystem)
@@ -163,6 +164,7 @@ void CopyBatch::notePhotosOfCopies()
     for (std::size_t index = 0; index < m_items.size(); ++index) {
         if (m_items[index].photo || m_outcomes[index].state != ItemOutcome::State::Copied)
             continue;
+        m_betweenItems.processPendingEvents();
         m_items[index].photo = m_fileSystem.identity(m_outcomes[index].source);
         if (m_items[index].photo)
             setHolds(index, true);
@@ -412,6 +414,7 @@ void CopyBatch::carryOut(const Plan& plan)
     }
     m_journal.writePlan(steps);
     for (std::size_t i = 0; i < steps.size(); ++i) {
+        m_betweenItems.processPendingEvents();
         std::string failure;
         try {
             if (!CarryOut(steps[i], m_fileSystem))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/paced_events.h"
 #include "platform/file_system.h"
 #include "rename/copy_workers.h"
 #include "rename/placing_journal.h"
@@ -115,6 +116,10 @@ private:
 
     const FileSystem& m_fileSystem;
     EventPump& m_pump;
+    // Once every copy is made, the loops over the items and the waiting copies let the
+    // window handle its events now and then, as they take seconds for a hundred thousand
+    // photos; during the copies the window handles them once for each photo.
+    PacedEvents m_betweenItems;
     int m_itemCount;
     std::function<std::string(int)> m_listedSource;
     std::vector<Item> m_items;

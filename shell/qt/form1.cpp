@@ -7,6 +7,7 @@
 #include "folders/qt/folder_picker.h"
 #include "folders/folder_tree_files.h"
 #include "folders/folder_walk.h"
+#include "folders/listing_read_ahead.h"
 #include "folders/paced_events.h"
 #include "platform/qt/desktop.h"
 #include "folders/error_trap.h"
@@ -430,11 +431,17 @@ void Form1::PushButton3_Click()
 void Form1::addFolderTree(ErrorTrap& trap, const QString& folder, const QString& extension)
 {
     std::vector<std::string> folders;
-    trap.step(112, [&] { folders.push_back(TextToPath(folder) + Separator()); });
+    // Each folder's files are listed on other threads as soon as the walk finds it.
+    ListingReadAhead listings("*." + TextToPath(extension), m_services.fileSystem);
+    trap.step(112, [&] {
+        folders.push_back(TextToPath(folder) + Separator());
+        listings.add(folders.back());
+    });
     PacedEvents events(*this, WalkEventInterval);
-    trap.step(114, [&] { GetSubDirectories2016(folders, true, WalkServices{m_services.fileSystem, events, m_errorReport}); });
-    const std::vector<std::string> files =
-        FolderTreeFiles(folders, "*." + extension.toStdString(), m_services.fileSystem, &trap);
+    const WalkServices walk{m_services.fileSystem, events, m_errorReport,
+                            [&](const std::string& found) { listings.add(found); }};
+    trap.step(114, [&] { GetSubDirectories2016(folders, true, walk); });
+    const std::vector<std::string> files = FolderTreeFiles(folders, listings, m_services.fileSystem, &trap);
     trap.step(128, [&] { m_controls.items->AddToFileList(ToQStringList(files)); });
 }
 

@@ -89,22 +89,22 @@ std::string ReadFile(const fs::path& path)
     return content.str();
 }
 
-void Create(const fs::path& root, const std::string& relative, const std::string& spec)
+void Create(const fs::path& root, const std::string& relative, const std::string& notation)
 {
     const fs::path path = root / relative;
-    if (spec == "dir:")
+    if (notation == "dir:")
         return fs::create_directories(path), void();
     fs::create_directories(path.parent_path());
-    if (spec.starts_with("link:"))
-        fs::create_symlink(spec.substr(5), path);
-    else if (spec == "fifo:")
+    if (notation.starts_with("link:"))
+        fs::create_symlink(notation.substr(5), path);
+    else if (notation == "fifo:")
         mkfifo(path.c_str(), 0644);
-    else if (spec.starts_with("bytes:"))
-        std::ofstream(path, std::ios::binary) << Pattern(std::stoul(spec.substr(6)));
-    else if (spec.starts_with("readonly:"))
-        std::ofstream(path, std::ios::binary) << spec.substr(9), fs::permissions(path, fs::perms::owner_read);
+    else if (notation.starts_with("bytes:"))
+        std::ofstream(path, std::ios::binary) << Pattern(std::stoul(notation.substr(6)));
+    else if (notation.starts_with("readonly:"))
+        std::ofstream(path, std::ios::binary) << notation.substr(9), fs::permissions(path, fs::perms::owner_read);
     else
-        std::ofstream(path, std::ios::binary) << spec;
+        std::ofstream(path, std::ios::binary) << notation;
 }
 
 // Every file under root, hidden ones too, in the table's notation; on a card that
@@ -131,17 +131,17 @@ Files Snapshot(const fs::path& root, bool ignoreCase)
     return files;
 }
 
-std::string Content(const std::string& spec)
+std::string Content(const std::string& notation)
 {
-    return spec.starts_with("bytes:") ? Pattern(std::stoul(spec.substr(6))) : spec;
+    return notation.starts_with("bytes:") ? Pattern(std::stoul(notation.substr(6))) : notation;
 }
 
-Files Expected(const Files& specs, bool ignoreCase)
+Files Expected(const Files& notations, bool ignoreCase)
 {
     Files files;
-    for (const auto& [relative, spec] : specs) {
+    for (const auto& [relative, notation] : notations) {
         const std::string name = ignoreCase ? UpperCaseName(relative) : relative;
-        files[name] = Content(spec);
+        files[name] = Content(notation);
         for (fs::path folder = fs::path(name).parent_path(); !folder.empty(); folder = folder.parent_path())
             files[folder.string()] = "dir:";
     }
@@ -217,8 +217,8 @@ protected:
         m_disk = std::make_unique<TestDisk>(GetParam().disk);
         if (m_disk->root().empty())
             GTEST_SKIP() << "no such disk here: " << m_disk->whyNot();
-        for (const auto& [relative, spec] : GetParam().before)
-            Create(m_disk->root(), relative, spec);
+        for (const auto& [relative, notation] : GetParam().before)
+            Create(m_disk->root(), relative, notation);
     }
     void TearDown() override
     {
