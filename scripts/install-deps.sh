@@ -2,6 +2,7 @@
 # Installs the Debian packages that building, running and testing Tarvos need, and
 # only those that are missing.
 set -euo pipefail
+source "$(dirname "$0")/install-packages.sh"
 
 packages=(
     cmake ninja-build g++            # the build
@@ -23,17 +24,4 @@ packages=(
     wine64                           # runs those Windows tests here; the 64-bit loader alone needs no display
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo=""
-    [[ $(id -u) -ne 0 ]] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_packages "${packages[@]}"

@@ -140,11 +140,11 @@ def xwd_to_png(xwd, geometry=None):
     return _png(w, h, rows)
 
 
-# --- the session: display, window manager, buses --------------------------------------
+# --- the display: X server, window manager, real X input ------------------------------
 
-class Session:
-    """A private X display with openbox, inside the session bus of dbus-run-session, and
-    a private home, settings folder and runtime folder."""
+class XSession:
+    """A private X display with openbox, real X input on it, and a private home, settings
+    folder and runtime folder."""
 
     def __init__(self, name):
         self.root = tempfile.mkdtemp(prefix=f"tarvos-e2e-{name}-")
@@ -156,7 +156,6 @@ class Session:
         self.tools = self._folder("tools")
         self._processes = []
         self.display = None
-        self._atspi = None
         self._stub_url_opener()
 
     def _folder(self, name):
@@ -177,18 +176,7 @@ class Session:
         self._start_window_manager()
         os.environ["DISPLAY"] = self.display
         os.environ["XDG_RUNTIME_DIR"] = self.runtime
-        self._tell_bus_activation()
         return self
-
-    # The session bus starts the accessibility bus when it is first asked for: it must
-    # run on this display and keep its socket in this session's runtime folder, or two
-    # sessions at once would share one.
-    def _tell_bus_activation(self):
-        from gi.repository import Gio, GLib
-        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        names = GLib.Variant("(a{ss})", ({"DISPLAY": self.display, "XDG_RUNTIME_DIR": self.runtime},))
-        bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                      "UpdateActivationEnvironment", names, None, Gio.DBusCallFlags.NONE, -1, None)
 
     def __exit__(self, *exc):
         for process in reversed(self._processes):
@@ -225,7 +213,6 @@ class Session:
         and settings folder, Qt's own look and dialogs at scale 1 unless extra says
         otherwise, whatever the calling environment held."""
         env = {key: value for key, value in os.environ.items() if key not in INHERITED_NOT}
-        env.update(QT_QPA_PLATFORM="xcb")
         env.update(DISPLAY=self.display, HOME=self.home, XDG_CONFIG_HOME=self.config,
                    XDG_RUNTIME_DIR=self.runtime, PATH=self.tools + os.pathsep + env.get("PATH", ""),
                    BROWSER="true", LANG="C.UTF-8")
@@ -237,30 +224,6 @@ class Session:
                                    stdin=subprocess.DEVNULL, **popen_args)
         self._processes.append(process)
         return process
-
-    def atspi(self):
-        if self._atspi is None:
-            import pyatspi
-            self._atspi = pyatspi
-        return self._atspi
-
-    # --- starting Tarvos ---
-
-    def accessible_env(self, **extra):
-        """The environment of a Qt program that shows itself on the accessibility bus."""
-        return self.env(QT_ACCESSIBILITY=1, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, **extra)
-
-    def start_tarvos(self, scale=None, command=None, **env):
-        """Starts the program under test (TARVOS_PROGRAM), or command, which must become
-        the program in the same process; env is added to the session's environment."""
-        if scale is not None:
-            env["QT_SCALE_FACTOR"] = scale
-        command = command or [os.environ["TARVOS_PROGRAM"]]
-        process = self.spawn(command, env=self.accessible_env(**env), cwd=self.home)
-        return Tarvos(self, process, float(scale or 1))
-
-    def settings(self):
-        return read_settings(self.config)
 
     # --- real X input ---
 
@@ -314,6 +277,60 @@ class Session:
         with open(path, "wb") as file:
             file.write(xwd_to_png(dump, geometry))
         return path
+
+
+# --- the session: the display, the buses, Tarvos for Linux on them -----------------------
+
+class Session(XSession):
+    """An XSession inside the session bus of dbus-run-session, where the programs show
+    themselves on the accessibility bus."""
+
+    def __init__(self, name):
+        super().__init__(name)
+        self._atspi = None
+
+    def __enter__(self):
+        super().__enter__()
+        self._tell_bus_activation()
+        return self
+
+    # The session bus starts the accessibility bus when it is first asked for: it must
+    # run on this display and keep its socket in this session's runtime folder, or two
+    # sessions at once would share one.
+    def _tell_bus_activation(self):
+        from gi.repository import Gio, GLib
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        names = GLib.Variant("(a{ss})", ({"DISPLAY": self.display, "XDG_RUNTIME_DIR": self.runtime},))
+        bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "UpdateActivationEnvironment", names, None, Gio.DBusCallFlags.NONE, -1, None)
+
+    def env(self, **extra):
+        """The session's environment, with Qt on X unless extra says otherwise."""
+        return super().env(**{"QT_QPA_PLATFORM": "xcb", **extra})
+
+    def atspi(self):
+        if self._atspi is None:
+            import pyatspi
+            self._atspi = pyatspi
+        return self._atspi
+
+    # --- starting Tarvos ---
+
+    def accessible_env(self, **extra):
+        """The environment of a Qt program that shows itself on the accessibility bus."""
+        return self.env(QT_ACCESSIBILITY=1, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, **extra)
+
+    def start_tarvos(self, scale=None, command=None, **env):
+        """Starts the program under test (TARVOS_PROGRAM), or command, which must become
+        the program in the same process; env is added to the session's environment."""
+        if scale is not None:
+            env["QT_SCALE_FACTOR"] = scale
+        command = command or [os.environ["TARVOS_PROGRAM"]]
+        process = self.spawn(command, env=self.accessible_env(**env), cwd=self.home)
+        return Tarvos(self, process, float(scale or 1))
+
+    def settings(self):
+        return read_settings(self.config)
 
 
 # --- the program as the accessibility bus shows it --------------------------------------

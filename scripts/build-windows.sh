@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Cross-builds Tarvos for 64-bit Windows with Debian's MinGW-w64. Qt 6 for Windows (Core,
+# Gui, Widgets and the plugins Tarvos loads) is built first from Debian's own qt6-base
+# source, once: it is kept in a cache folder outside the repository, which later calls
+# reuse. Then tarvos.exe is built and laid out with everything it needs in
+# build-windows/Tarvos/, zipped as build-windows/Tarvos-windows.zip.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/install-packages.sh
+
+install_packages cmake ninja-build perl \
+    g++-mingw-w64-x86-64-posix \
+    qt6-base-dev qt6-base-dev-tools \
+    dpkg-dev debian-archive-keyring \
+    zip
+# moc, rcc and uic of the host's Qt generate code for the Windows Qt too: both must be
+# the same Qt, so the source is that of the host's package.
+qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt_version=${qt_package_version%%+*}
+qt_version=${qt_version%%-*}
+
+source_dir=$PWD
+build=$source_dir/build-windows
+toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/tarvos
+qt=$cache/qt-$qt_version-mingw-w64
+qt_work=$cache/qt-$qt_version-mingw-w64.work
+
+# Only what Tarvos uses: the widgets, their Windows style, PNG (built in) and ICO (a
+# plugin) images, text drawn by Windows' GDI (no FreeType). Tabletevent is off because
+# Debian's source leaves out the tablet header it needs; without OpenGL and Direct2D, Qt
+# 6.4's Windows plugin builds only with dynamic GL and DirectWrite 3 off as well.
+qt_features=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_EXAMPLES=OFF
+    -DFEATURE_androiddeployqt=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite3=OFF
+    -DFEATURE_dynamicgl=OFF
+    -DFEATURE_freetype=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_opengl=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_testlib=OFF
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_xml=OFF
+)
+# Written into the cache last, with the source and features it was built with: a cache
+# without it, or built otherwise, is built again.
+qt_stamp=$qt/tarvos-qt-build.txt
+qt_build_record() {
+    printf '%s\n' "qt6-base $qt_package_version" "${qt_features[@]}"
+}
+
+fetch_qt_source() {
+    # Debian's source package, checked by apt against the archive's signed index.
+    local apt_dir
+    apt_dir=$(mktemp -d)
+    mkdir -p "$apt_dir/lists/partial" "$qt_work"
+    cat > "$apt_dir/debian-source.sources" <<EOF
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    local apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir"
+                       -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
+    apt-get "${apt_options[@]}" -qq update
+    (cd "$qt_work" && apt-get "${apt_options[@]}" -qq source --download-only "qt6-base=$qt_package_version")
+    rm -rf "$apt_dir"
+    # Unpacks and applies Debian's patches.
+    rm -rf "$qt_work/src"
+    dpkg-source -x "$qt_work"/qt6-base_"$qt_package_version".dsc "$qt_work/src" >/dev/null
+}
+
+build_qt() {
+    echo "Building Qt $qt_version for Windows into $qt (once; about half an hour)"
+    [[ -f $qt_work/src/CMakeLists.txt ]] || fetch_qt_source
+    rm -rf "$qt" "$qt_work/build"
+    local started=$SECONDS log=$qt_work/build.log
+    echo "Configuring Qt (log: $log)"
+    # The tools (moc, rcc, uic) are the host's.
+    if ! cmake -S "$qt_work/src" -B "$qt_work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_INSTALL_PREFIX="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+            "${qt_features[@]}" > "$log" 2>&1; then
+        tail -n 40 "$log"
+        exit 1
+    fi
+    echo "Qt configured in $((SECONDS - started)) s; compiling"
+    started=$SECONDS
+    # Lowered priority keeps the machine usable meanwhile; a line every hundred steps.
+    if ! nice -n 10 cmake --build "$qt_work/build" --parallel "$(nproc)" 2>&1 | tee -a "$log" |
+            awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ && ($2 % 100 == 0 || $2 == $3) { print "Qt: " $2 " of " $3 " steps"; fflush() }'; then
+        tail -n 40 "$log"
+        exit 1
+    fi
+    cmake --install "$qt_work/build" >> "$log"
+    echo "Qt built and installed in $((SECONDS - started)) s"
+    qt_build_record > "$qt_stamp"
+    rm -rf "$qt_work"
+}
+
+if [[ ! -f $qt_stamp ]] || ! diff -q <(qt_build_record) "$qt_stamp" >/dev/null; then
+    build_qt
+else
+    echo "Reusing Qt $qt_version for Windows from $qt"
+fi
+
+# The program, with Qt's toolchain file: it finds the Windows Qt and the host's tools,
+# and hands on to ours. The Qt DLLs need MinGW's runtime DLLs beside them, so the
+# program shares those rather than linking its own copy (-static, as ours has it).
+exe_build=$build/tarvos
+[[ -f $exe_build/build.ninja ]] || cmake -S . -B "$exe_build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$exe_build" --target tarvos
+
+# Every DLL that the given files import and that is not Windows' own: Qt's and MinGW's
+# runtime, and what those import in turn, into the layout.
+copy_imported_dlls() {
+    local file name found
+    for file in "$@"; do
+        for name in $(x86_64-w64-mingw32-objdump -p "$file" | awk '/DLL Name:/ { print $3 }'); do
+            [[ -f $layout/$name ]] && continue
+            found=$qt/bin/$name
+            [[ -f $found ]] || found=$(x86_64-w64-mingw32-g++-posix -print-file-name="$name")
+            if [[ -f $found ]]; then
+                cp "$found" "$layout/"
+                copy_imported_dlls "$layout/$name"
+            fi
+        done
+    done
+}
+
+# As a Windows user expects it: the program with its DLLs, Qt's plugins in the folders
+# Qt looks for them in beside the program, and the files the program reads.
+layout=$build/Tarvos
+rm -rf "$layout"
+mkdir -p "$layout"
+cp "$exe_build/tarvos.exe" "$exe_build/HAND-M.CUR" "$exe_build/drag.ico" "$layout/"
+cp -r "$exe_build/Samples" "$layout/"
+for plugin in platforms/qwindows.dll imageformats/qico.dll styles/qwindowsvistastyle.dll; do
+    mkdir -p "$layout/${plugin%/*}"
+    cp "$qt/plugins/$plugin" "$layout/$plugin"
+done
+copy_imported_dlls "$layout/tarvos.exe" "$layout"/*/*.dll
+
+zip=$build/Tarvos-windows.zip
+rm -f "$zip"
+(cd "$build" && zip -qr "$zip" Tarvos)
+echo "Tarvos for Windows: $layout, zipped as $zip"
