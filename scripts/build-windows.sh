@@ -82,7 +82,7 @@ EOF
 }
 
 build_qt() {
-    echo "Building Qt $qt_version for Windows into $qt (once; about half an hour)"
+    echo "Building Qt $qt_version for Windows into $qt (once; about 20 minutes on two cores)"
     [[ -f $qt_work/src/CMakeLists.txt ]] || fetch_qt_source
     rm -rf "$qt" "$qt_work/build"
     local started=$SECONDS log=$qt_work/build.log
