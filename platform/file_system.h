@@ -47,6 +47,30 @@ struct Fingerprint
     }
 };
 
+// A file's size and a hash of its bytes: what a run notes of a file it made or will
+// replace, so that a later start acts only on that same file.
+struct ContentDigest
+{
+    std::int64_t size = 0;
+    std::uint64_t hash = 0;
+    friend bool operator==(const ContentDigest&, const ContentDigest&) = default;
+};
+
+// A small text file of the program's own, read only when it proves to be one.
+struct OwnTextFile
+{
+    enum class Status {
+        Missing,
+        Read,
+        // Not a regular file, a link, another user's, or larger than allowed: not read.
+        Refused,
+    };
+    Status status = Status::Missing;
+    std::string text;
+    // Why it was refused, in plain words.
+    std::string whyRefused;
+};
+
 // A file that a folder's listing found.
 struct FoundFile
 {
@@ -130,8 +154,26 @@ public:
     // Gives the file from the name to in one step, replacing any file there.
     virtual void moveOnto(const std::string& from, const std::string& to) const = 0;
     virtual void removeFile(const std::string& path) const = 0;
-    // Removes what copies that were cut short (the program killed) left in folder.
+    // Removes the hidden temporary files that copies cut short (the program killed) left
+    // in folder: only names the program gives them, regular files of this user. Call it
+    // only while holding the folder's lock, which every live run into it holds.
     virtual void removeLeftovers(const std::string& folder) const = 0;
+    // True when both are regular files with the same bytes; false on any failure.
+    virtual bool sameContent(const std::string& one, const std::string& other) const = 0;
+    // The digest of a regular file, not followed through a link; empty on any failure.
+    virtual std::optional<ContentDigest> contentDigest(const std::string& path) const = 0;
+
+    // --- one run at a time in a folder ---
+
+    // Held while a run may change a folder; released when destroyed, and by the system
+    // when the process ends, so that a lock that can be taken proves its last holder gone.
+    class FolderLock
+    {
+    public:
+        virtual ~FolderLock() = default;
+    };
+    // Empty when another process holds the folder's lock.
+    virtual std::unique_ptr<FolderLock> lockFolder(const std::string& folder) const = 0;
 
     // --- small text files that must survive a power cut ---
 
@@ -144,10 +186,11 @@ public:
         virtual void append(const std::string& text) = 0;
     };
 
-    // Empty when the file does not exist.
-    virtual std::optional<std::string> readTextFile(const std::string& path) const = 0;
-    // Opens the file for adding to its end, creating it when it does not exist.
-    virtual std::unique_ptr<Log> openLog(const std::string& path) const = 0;
+    // Reads a file only when it is a regular file, not a link, of this user, and of at
+    // most maxBytes; it is opened without waiting, so a named pipe is refused, not read.
+    virtual OwnTextFile readOwnTextFile(const std::string& path, std::size_t maxBytes) const = 0;
+    // Creates the file for adding to its end; throws when a file of that name exists.
+    virtual std::unique_ptr<Log> createLog(const std::string& path) const = 0;
     // Returns once everything written to the file system that holds path is on disk.
     virtual void flushToDisk(const std::string& path) const = 0;
 };

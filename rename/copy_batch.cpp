@@ -2,6 +2,7 @@
 
 #include "folders/path_rules.h"
 #include "platform/event_pump.h"
+#include "platform/path_parts.h"
 #include "platform/platform_error.h"
 #include "platform/unicode_text.h"
 #include "rename/naming_rule.h"
@@ -23,29 +24,6 @@ bool HoldsUnreadableName(const std::string& path)
     return path.find("\xEF\xBF\xBD") != std::string::npos;
 }
 
-} // namespace
-
-// Which waiting copies take their names; the others are taken back, each with why.
-struct CopyBatch::Plan
-{
-    std::unordered_map<std::size_t, std::string> takenBack;
-};
-
-CopyBatch::CopyBatch(const FileSystem& fileSystem, EventPump& pump, int itemCount,
-                     std::function<std::string(int position)> listedSource)
-    : m_fileSystem(fileSystem)
-    , m_pump(pump)
-    , m_betweenItems(pump, std::chrono::milliseconds(10))
-    , m_itemCount(itemCount)
-    , m_listedSource(std::move(listedSource))
-    , m_journal(fileSystem)
-{
-    m_items.reserve(static_cast<std::size_t>(std::max(itemCount, 0)));
-    m_outcomes.reserve(static_cast<std::size_t>(std::max(itemCount, 0)));
-}
-
-namespace {
-
 std::size_t NameKey(const std::string& path)
 {
     return std::hash<std::string>()(UpperCaseName(FileNamePart(path)));
@@ -53,11 +31,114 @@ std::size_t NameKey(const std::string& path)
 
 } // namespace
 
+CopyBatch::CopyBatch(const FileSystem& fileSystem, EventPump& pump, ListedItems listed)
+    : m_fileSystem(fileSystem)
+    , m_pump(pump)
+    , m_betweenItems(pump, std::chrono::milliseconds(10))
+    , m_listed(std::move(listed))
+    , m_journal(fileSystem)
+{
+}
+
+// A run that ends early still leaves no notes: its waiting copies keep names that say
+// what they are.
+CopyBatch::~CopyBatch()
+{
+    m_workers.reset();
+    m_journal.close();
+}
+
+Recovery CopyBatch::open(const std::string& folder)
+{
+    return folderOf(CleanPath(InFolder(folder, "*"))).recovery;
+}
+
+CopyBatch::Folder& CopyBatch::folderOf(const std::string& target)
+{
+    const std::string path = FolderPart(target);
+    if (const auto known = m_folderAt.find(path); known != m_folderAt.end())
+        return *known->second;
+    const std::optional<FileIdentity> identity =
+        IsFolder(path, m_fileSystem) ? m_fileSystem.identity(path) : std::nullopt;
+    if (identity) {
+        if (const auto same = m_folderWith.find(*identity); same != m_folderWith.end())
+            return *(m_folderAt[path] = same->second);
+    }
+    Folder& folder = *m_folders.emplace_back(std::make_unique<Folder>());
+    m_folderAt[path] = &folder;
+    if (identity) {
+        m_folderWith[*identity] = &folder;
+        take(folder, path, target);
+    }
+    return folder;
+}
+
+// A folder is taken once a run: it is locked, what a killed run left there is finished,
+// and its names are read.
+void CopyBatch::take(Folder& folder, const std::string& path, const std::string& target)
+{
+    folder.exists = true;
+    try {
+        folder.lock = m_fileSystem.lockFolder(path);
+        if (!folder.lock)
+            folder.recovery = {Recovery::Outcome::Busy, {}};
+        else if ((folder.recovery = RecoverInterruptedRun(path, m_fileSystem)).outcome != Recovery::Outcome::Untrusted)
+            m_fileSystem.removeLeftovers(path);
+    } catch (const PlatformError&) {
+        // A folder where no lock can be made (read-only, or a file system without them)
+        // can take no notes either; each copy then meets the cause on its own.
+    }
+    try {
+        for (const std::string& name : m_fileSystem.entryNames(path))
+            folder.names.insert(NameKey(name));
+    } catch (const PlatformError&) {
+        // A folder that cannot be listed may still take copies; each name is then looked
+        // at on its own.
+        folder.names.insert(NameKey(target));
+    }
+}
+
+void CopyBatch::noteName(const std::string& path)
+{
+    folderOf(path).names.insert(NameKey(path));
+}
+
 std::size_t CopyBatch::addItem(const std::string& source)
 {
-    m_items.emplace_back();
-    m_outcomes.push_back({ItemOutcome::State::NotCopied, source, {}, 0});
+    m_items.push_back({});
+    m_items.back().source = source;
     return m_items.size() - 1;
+}
+
+// The one place where an item changes state, and with it the indexes of copies.
+void CopyBatch::enter(std::size_t index, GuardItem::State state)
+{
+    GuardItem& item = m_items[index];
+    using State = GuardItem::State;
+    if (item.state == State::Copied || item.state == State::Waiting)
+        m_copies.erase(item.copy);
+    if (item.state == State::Waiting)
+        m_waitingFor.erase(item.heldAtTarget);
+    item.state = state;
+    if (state == State::Copied || state == State::Waiting)
+        m_copies[item.copy] = index;
+    if (state == State::Waiting)
+        m_waitingFor[item.heldAtTarget] = index;
+}
+
+void CopyBatch::notCopied(std::size_t index, std::string reason)
+{
+    enter(index, GuardItem::State::NotCopied);
+    m_items[index].reason = std::move(reason);
+}
+
+// The later of two items with the same new name keeps it.
+void CopyBatch::supersede(std::size_t earlier, std::size_t later)
+{
+    if (m_items[earlier].state == GuardItem::State::Waiting)
+        m_superseded.push_back(earlier);
+    enter(earlier, GuardItem::State::Replaced);
+    m_items[earlier].replacedBy = later;
 }
 
 void CopyBatch::skip(const std::string& source, const std::string& reason)
@@ -70,371 +151,324 @@ void CopyBatch::CopyIfPossible(const std::string& source, const std::string& tar
     const std::size_t index = addItem(source);
     if (BlankAfterTrim(source) || BlankAfterTrim(target))
         return notCopied(index, "it has no file name");
-    const std::string from = CleanPath(source);
-    m_outcomes[index].source = from;
-    m_items[index].target = CleanPath(target);
-    Folder& folder = folderOf(m_items[index].target);
+    GuardItem& item = m_items[index];
+    item.source = CleanPath(source);
+    item.target = CleanPath(target);
+    Folder& folder = folderOf(item.target);
     if (!folder.exists)
         return notCopied(index, "the destination folder does not exist");
-    const std::size_t name = NameKey(m_items[index].target);
+    if (folder.recovery.outcome == Recovery::Outcome::Busy)
+        return notCopied(index, "another Tarvos window is renaming photos into its folder");
+    if (folder.recovery.outcome == Recovery::Outcome::Untrusted)
+        return notCopied(index, "its folder holds notes that Tarvos did not write for you");
+    const std::size_t name = NameKey(item.target);
     if (!folder.names.contains(name)) {
         folder.names.insert(name);
-        if (!m_workers)
-            m_workers = std::make_unique<CopyWorkers>(m_fileSystem);
-        std::vector<std::size_t> takenMeanwhile;
-        takeIn(m_workers->add(index, from, m_items[index].target, pause()), takenMeanwhile);
-        if (takenMeanwhile.empty())
-            return;
-        waitForCopies();
-        for (const std::size_t taken : takenMeanwhile)
-            decide(taken, m_outcomes[taken].source);
-        return;
+        return copyToFreeName(index);
     }
     waitForCopies();
-    decide(index, from);
+    decide(index);
 }
 
-// The folder is looked at once a run: whether it exists, and which names it holds.
-CopyBatch::Folder& CopyBatch::folderOf(const std::string& target)
+void CopyBatch::copyToFreeName(std::size_t index)
 {
-    const std::string path = FolderPart(target);
-    const auto [found, fresh] = m_folders.try_emplace(path);
-    if (fresh && IsFolder(path, m_fileSystem)) {
-        found->second.exists = true;
-        try {
-            for (const std::string& name : m_fileSystem.entryNames(path))
-                found->second.names.insert(NameKey(name));
-        } catch (const PlatformError&) {
-            // A folder that cannot be listed may still take copies; each name is then
-            // looked at on its own.
-            found->second.names.insert(NameKey(target));
-        }
-    }
-    return found->second;
-}
-
-void CopyBatch::noteName(const std::string& path)
-{
-    folderOf(path).names.insert(NameKey(path));
+    if (!m_workers)
+        m_workers = std::make_unique<CopyWorkers>(m_fileSystem);
+    enter(index, GuardItem::State::Copying);
+    takeIn(m_workers->add(index, m_items[index].source, m_items[index].target, pause()));
 }
 
 // A name that the listing showed free but that was taken when the copy came to it is
 // decided as any taken name, once every copy under way is done.
 void CopyBatch::waitForCopies()
 {
-    if (!m_workers)
-        return;
+    if (m_workers)
+        takeIn(m_workers->finishAll(pause()));
+}
+
+void CopyBatch::takeIn(const std::vector<CopyWorkers::Result>& results)
+{
     std::vector<std::size_t> takenMeanwhile;
-    takeIn(m_workers->finishAll(pause()), takenMeanwhile);
-    for (const std::size_t index : takenMeanwhile)
-        decide(index, m_outcomes[index].source);
-}
-
-void CopyBatch::takeIn(const std::vector<CopyWorkers::Result>& results, std::vector<std::size_t>& takenMeanwhile)
-{
     for (const CopyWorkers::Result& result : results) {
-        if (result.copy || result.failure)
-            takeIn(result);
-        else
+        if (result.failure) {
+            try {
+                std::rethrow_exception(result.failure);
+            } catch (const PlatformError& error) {
+                notCopied(result.item, reasonFor(error, m_items[result.item].source));
+            } catch (const std::exception& error) {
+                notCopied(result.item, std::string("it could not be copied (") + error.what() + ")");
+            }
+        } else if (result.copy) {
+            m_items[result.item].copy = *result.copy;
+            enter(result.item, GuardItem::State::Copied);
+        } else {
+            enter(result.item, GuardItem::State::Listed);
             takenMeanwhile.push_back(result.item);
-    }
-}
-
-void CopyBatch::takeIn(const CopyWorkers::Result& result)
-{
-    if (result.failure) {
-        try {
-            std::rethrow_exception(result.failure);
-        } catch (const PlatformError& error) {
-            notCopied(result.item, reasonFor(error, m_outcomes[result.item].source));
-        } catch (const std::exception& error) {
-            notCopied(result.item, std::string("it could not be copied (") + error.what() + ")");
         }
+    }
+    if (takenMeanwhile.empty())
         return;
-    }
-    m_items[result.item].copy = *result.copy;
-    m_outcomes[result.item].state = ItemOutcome::State::Copied;
-    setHolds(result.item, true);
+    waitForCopies();
+    for (const std::size_t index : takenMeanwhile)
+        decide(index);
 }
 
-// Copies made to free names were made without looking at their photo; the placing of
-// waiting copies needs to know which photos they hold.
-void CopyBatch::notePhotosOfCopies()
+void CopyBatch::decide(std::size_t index)
 {
-    for (std::size_t index = 0; index < m_items.size(); ++index) {
-        if (m_items[index].photo || m_outcomes[index].state != ItemOutcome::State::Copied)
-            continue;
-        m_betweenItems.processPendingEvents();
-        m_items[index].photo = m_fileSystem.identity(m_outcomes[index].source);
-        if (m_items[index].photo)
-            setHolds(index, true);
-    }
-}
-
-// A name already taken is replaced only when that costs no photo: a listed photo waits
-// for the end of the run, and a name that is the photo itself needs no copy. A link
-// there is a name, not the photo it leads to.
-void CopyBatch::decide(std::size_t index, const std::string& source)
-{
-    Item& item = m_items[index];
-    item.photo = m_fileSystem.identity(source);
+    GuardItem& item = m_items[index];
+    item.photo = m_fileSystem.identity(item.source);
     std::optional<Entry> taken;
     try {
         taken = m_fileSystem.entry(item.target);
     } catch (const PlatformError& error) {
-        return notCopied(index, reasonFor(error, source));
+        return notCopied(index, reasonFor(error, item.source));
     }
-    if (!taken || taken->kind == Entry::Kind::Link)
-        return copyNow(index, source, std::nullopt);
-    if (taken->kind == Entry::Kind::Folder)
-        return notCopied(index, "a folder of that name is in the destination");
-    if (item.photo && taken->identity == *item.photo) {
-        m_outcomes[index].state = ItemOutcome::State::InPlace;
+    if (!taken)
+        return copyOver(index, std::nullopt);
+    const TakenName facts{*taken, isListed(item.target, *taken), found(m_copies, taken->identity),
+                          found(m_waitingFor, taken->identity)};
+    const Decision decision = DecideTakenName(item, facts, m_items);
+    switch (decision.kind) {
+    case Decision::Kind::Refuse: return notCopied(index, decision.reason);
+    case Decision::Kind::CopyOver: return copyOver(index, decision.supersedes);
+    case Decision::Kind::Wait: return copyToWait(index, *taken, decision.supersedes);
+    case Decision::Kind::InPlace:
+        enter(index, GuardItem::State::InPlace);
+        if (decision.supersedes)
+            supersede(*decision.supersedes, index);
         return;
     }
-    if (taken->readOnly)
-        return notCopied(index, "a read-only file of that name is in the destination");
-    if (const std::optional<std::size_t> owner = copyOwner(taken->identity)) {
-        if (waits(*owner))
-            return notCopied(index, "its new name is taken by a copy waiting for its own name");
-        return copyNow(index, source, *owner);
-    }
-    if (isListedPhoto(taken->identity))
-        return copyToWait(index, source, *taken);
-    copyNow(index, source, std::nullopt);
 }
 
-void CopyBatch::copyNow(std::size_t index, const std::string& source, std::optional<std::size_t> replacing)
+// A listed item's path is never replaced before the end of the run, whatever file stands
+// there now: an editor may have saved over it, and a link there leads to another photo.
+bool CopyBatch::isListed(const std::string& target, const Entry& entry)
 {
-    Item& item = m_items[index];
-    try {
-        const std::optional<FileIdentity> copy = m_fileSystem.copyFile(source, item.target, true, pause());
-        item.copy = *copy;
-    } catch (const PlatformError& error) {
-        return notCopied(index, reasonFor(error, source));
-    }
-    if (replacing) {
-        m_outcomes[*replacing].state = ItemOutcome::State::Replaced;
-        m_outcomes[*replacing].replacedBy = index;
-        setHolds(*replacing, false);
-    }
-    m_outcomes[index].state = ItemOutcome::State::Copied;
-    setHolds(index, true);
-}
-
-// The copy is noted before it is made, so that a run killed meanwhile is taken back.
-void CopyBatch::copyToWait(std::size_t index, const std::string& source, const Entry& listedPhoto)
-{
-    Item& item = m_items[index];
-    auto waiting = std::make_unique<WaitingCopy>();
-    waiting->heldAtTarget = listedPhoto.identity;
-    waiting->targetFingerprint = listedPhoto.fingerprint;
-    try {
-        for (int number = 1; waiting->path.empty(); ++number) {
-            const std::string name = WaitingName(item.target, number);
-            m_journal.noteWaiting(name, item.target, source);
-            if (const std::optional<FileIdentity> copy = m_fileSystem.copyFile(source, name, false, pause())) {
-                item.copy = *copy;
-                waiting->path = name;
-            }
-            noteName(name);
+    if (!m_listedPaths) {
+        m_listedPaths.emplace();
+        const int count = m_listed.count();
+        for (int position = 1; position <= count; ++position) {
+            const std::string path = CleanPath(m_listed.text(position));
+            m_listedPaths->insert(path);
+            if (const std::optional<FileIdentity> photo = m_fileSystem.identity(path))
+                m_listedPhotos.insert(*photo);
         }
-        waiting->fingerprint = m_fileSystem.entry(waiting->path).value_or(Entry{}).fingerprint;
-    } catch (const PlatformError& error) {
-        return notCopied(index, reasonFor(error, source));
     }
-    item.waiting = std::move(waiting);
-    m_outcomes[index].state = ItemOutcome::State::Copied;
-    setHolds(index, true);
-    m_waiting.push_back(index);
+    return m_listedPaths->contains(target) || (entry.kind != Entry::Kind::Link && m_listedPhotos.contains(entry.identity));
 }
 
-// The one place where what holds a photo changes.
-void CopyBatch::setHolds(std::size_t index, bool holds)
+std::optional<std::size_t> CopyBatch::found(const std::unordered_map<FileIdentity, std::size_t>& index,
+                                            const FileIdentity& file) const
 {
-    const Item& item = m_items[index];
-    if (m_ownersGathered && holds)
-        m_copyOwners[item.copy] = index;
-    else if (m_ownersGathered)
-        m_copyOwners.erase(item.copy);
+    const auto at = index.find(file);
+    return at == index.end() ? std::nullopt : std::optional(at->second);
+}
+
+void CopyBatch::copyOver(std::size_t index, std::optional<std::size_t> replacing)
+{
+    GuardItem& item = m_items[index];
+    try {
+        item.copy = *m_fileSystem.copyFile(item.source, item.target, true, pause());
+    } catch (const PlatformError& error) {
+        return notCopied(index, reasonFor(error, item.source));
+    }
+    enter(index, GuardItem::State::Copied);
+    if (replacing)
+        supersede(*replacing, index);
+}
+
+void CopyBatch::copyToWait(std::size_t index, const Entry& listedPhoto, std::optional<std::size_t> supersedes)
+{
+    GuardItem& item = m_items[index];
+    item.heldAtTarget = listedPhoto.identity;
+    item.replacesLink = listedPhoto.kind == Entry::Kind::Link;
     if (!item.photo)
-        return;
-    Photo& photo = m_photos.try_emplace(*item.photo, Photo{{}, false, m_outcomes[index].source}).first->second;
-    auto& heldBy = photo.heldBy;
-    if (holds)
-        heldBy.push_back(index);
-    else
-        heldBy.erase(std::remove(heldBy.begin(), heldBy.end(), index), heldBy.end());
-}
-
-void CopyBatch::notCopied(std::size_t index, std::string reason)
-{
-    m_outcomes[index].state = ItemOutcome::State::NotCopied;
-    m_outcomes[index].reason = std::move(reason);
-}
-
-std::optional<std::size_t> CopyBatch::copyOwner(const FileIdentity& file)
-{
-    if (!m_ownersGathered) {
-        m_ownersGathered = true;
-        for (std::size_t index = 0; index < m_items.size(); ++index) {
-            const ItemOutcome::State state = m_outcomes[index].state;
-            if (state == ItemOutcome::State::Copied)
-                m_copyOwners[m_items[index].copy] = index;
-        }
+        return notCopied(index, "the file is missing");
+    std::optional<std::string> failure;
+    try {
+        failure = makeWaitingCopy(index);
+    } catch (const PlatformError& error) {
+        failure = reasonFor(error, item.source);
     }
-    const auto owner = m_copyOwners.find(file);
-    return owner == m_copyOwners.end() ? std::nullopt : std::optional(owner->second);
+    if (failure)
+        return notCopied(index, *failure);
+    enter(index, GuardItem::State::Waiting);
+    if (supersedes)
+        supersede(*supersedes, index);
 }
 
-bool CopyBatch::waits(std::size_t index) const
+// The waiting copy is made under a name that was free, and noted only once it is whole
+// and its bytes are known, so that the notes never claim a file the run did not make.
+// Gives why it could not be made.
+std::optional<std::string> CopyBatch::makeWaitingCopy(std::size_t index)
 {
-    return m_items[index].waiting && !m_items[index].waiting->placed;
-}
-
-bool CopyBatch::isListedPhoto(const FileIdentity& file)
-{
-    if (!m_listedPhotos) {
-        m_listedPhotos.emplace();
-        for (int position = 1; position <= m_itemCount; ++position) {
-            if (const auto listed = m_fileSystem.identity(CleanPath(m_listedSource(position))))
-                m_listedPhotos->insert(*listed);
+    GuardItem& item = m_items[index];
+    for (int number = 1; item.waitingPath.empty(); ++number) {
+        const std::string name = WaitingName(item.target, number);
+        if (const std::optional<FileIdentity> copy = m_fileSystem.copyFile(item.source, name, false, pause())) {
+            item.copy = *copy;
+            item.waitingPath = name;
         }
+        noteName(name);
     }
-    return m_listedPhotos->contains(file);
+    const std::optional<ContentDigest> digest = m_fileSystem.contentDigest(item.waitingPath);
+    try {
+        if (!digest)
+            throw PlatformError::fromErrno(EIO, item.waitingPath);
+        item.waitingDigest = *digest;
+        m_journal.noteWaiting({PlacingStep::Action::Discard, item.waitingPath, *digest, {}, {}, item.source});
+    } catch (const PlatformError& error) {
+        if (m_fileSystem.sameContent(item.waitingPath, item.source))
+            m_fileSystem.removeFile(item.waitingPath);
+        return reasonFor(error, item.source);
+    }
+    return std::nullopt;
 }
 
 void CopyBatch::finish()
 {
     waitForCopies();
-    if (m_waiting.empty())
-        return;
-    notePhotosOfCopies();
-    carryOut(planPlacing());
+    const bool anyWaiting = std::any_of(m_items.begin(), m_items.end(),
+                                        [](const GuardItem& item) { return item.state == GuardItem::State::Waiting; });
+    if (anyWaiting || !m_superseded.empty()) {
+        notePhotosOfCopies();
+        const std::vector<PlacingStep> steps = stepsFor(PlanPlacing(m_items));
+        try {
+            m_journal.writePlan(steps);
+            carryOut(steps);
+        } catch (const PlatformError& error) {
+            takeBackEverything("its copy could not be given its name, as the run's notes could not be written ("
+                               + reasonFor(error, {}) + ")");
+        }
+    }
     m_journal.close();
 }
 
-int CopyBatch::holders(const FileIdentity& photo) const
+// Copies made to free names were made without looking at their photo; the placing needs
+// to know which photos they hold.
+void CopyBatch::notePhotosOfCopies()
 {
-    const auto found = m_photos.find(photo);
-    if (found == m_photos.end())
-        return 1;
-    return static_cast<int>(found->second.heldBy.size()) + (found->second.originalReplaced ? 0 : 1);
-}
-
-// A waiting copy takes its name only where what that name holds is held by another
-// file too. Refusing one copy may leave a photo that another copy counted on with a
-// holder less, so the placing is tried again without it until none is refused.
-CopyBatch::Plan CopyBatch::planPlacing() const
-{
-    Plan plan;
-    for (;;) {
-        std::unordered_map<FileIdentity, int> count;
-        const auto holdersOf = [&](const FileIdentity& photo) -> int& {
-            const auto [found, fresh] = count.try_emplace(photo, 0);
-            if (fresh)
-                found->second = holders(photo);
-            return found->second;
-        };
-        for (const auto& [index, reason] : plan.takenBack)
-            --holdersOf(*m_items[index].photo);
-        std::unordered_map<FileIdentity, std::size_t> placedAt;
-        bool refused = false;
-        for (const std::size_t index : m_waiting) {
-            if (plan.takenBack.contains(index))
-                continue;
-            const WaitingCopy& item = *m_items[index].waiting;
-            const auto placed = placedAt.find(item.heldAtTarget);
-            const FileIdentity replaced = placed == placedAt.end() ? item.heldAtTarget : *m_items[placed->second].photo;
-            if (holdersOf(replaced) < 2) {
-                const std::string& target = m_items[index].target;
-                plan.takenBack[index] = placed == placedAt.end()
-                    ? "its new name " + target + " is a listed photo that has no other copy"
-                    : "its new name " + target + " holds the only copy of " + m_outcomes[placed->second].source;
-                refused = true;
-                break;
-            }
-            --holdersOf(replaced);
-            placedAt[item.heldAtTarget] = index;
-        }
-        if (!refused)
-            return plan;
+    for (GuardItem& item : m_items) {
+        if (item.photo || item.state != GuardItem::State::Copied)
+            continue;
+        m_betweenItems.processPendingEvents();
+        item.photo = m_fileSystem.identity(item.source);
     }
 }
 
-std::string CopyBatch::pathOf(std::size_t index) const
-{
-    return waits(index) ? m_items[index].waiting->path : m_items[index].target;
-}
-
-void CopyBatch::carryOut(const Plan& plan)
+// The steps in the order they are carried out: waiting copies taken back first, while
+// every original still holds its photo, then the placing in list order. What each step
+// does away with is checked against a file that holds the same bytes at that moment;
+// a waiting copy placed by an earlier step is found under its new name.
+std::vector<PlacingStep> CopyBatch::stepsFor(const std::vector<PlacingChoice>& choices)
 {
     std::vector<PlacingStep> steps;
-    std::vector<std::size_t> stepItems;
-    std::vector<std::optional<std::size_t>> stepReplaces;
-    // Copies taken back go first, while every original still holds its photo.
-    for (const std::size_t index : m_waiting) {
-        if (!plan.takenBack.contains(index))
-            continue;
-        notCopied(index, plan.takenBack.at(index));
-        setHolds(index, false);
-        steps.push_back({PlacingStep::Action::Discard, m_items[index].waiting->path, {}, {}, m_outcomes[index].source});
-        stepItems.push_back(index);
-        stepReplaces.push_back(std::nullopt);
+    const auto takeBack = [&](std::size_t index) {
+        const GuardItem& item = m_items[index];
+        steps.push_back({PlacingStep::Action::Discard, item.waitingPath, item.waitingDigest, {}, {}, item.source});
+    };
+    for (const std::size_t index : m_superseded)
+        takeBack(index);
+    std::unordered_map<FileIdentity, std::vector<std::size_t>> holders;
+    for (std::size_t index = 0; index < m_items.size(); ++index) {
+        if (m_items[index].state == GuardItem::State::Copied && m_items[index].photo)
+            holders[*m_items[index].photo].push_back(index);
     }
-    std::unordered_map<FileIdentity, std::size_t> placedAt;
-    for (const std::size_t index : m_waiting) {
-        if (plan.takenBack.contains(index))
+    for (const PlacingChoice& choice : choices) {
+        if (choice.place) {
+            holders[*m_items[choice.item].photo].push_back(choice.item);
             continue;
-        Item& item = m_items[index];
-        WaitingCopy& waiting = *item.waiting;
-        PlacingStep step{PlacingStep::Action::Place, waiting.path, item.target, waiting.targetFingerprint, {}};
-        std::optional<std::size_t> replacing;
-        FileIdentity photo = waiting.heldAtTarget;
-        if (const auto placed = placedAt.find(waiting.heldAtTarget); placed != placedAt.end()) {
-            replacing = placed->second;
-            photo = *m_items[*replacing].photo;
-            step.replaced = m_items[*replacing].waiting->fingerprint;
-            m_outcomes[*replacing].state = ItemOutcome::State::Replaced;
-            m_outcomes[*replacing].replacedBy = index;
-            setHolds(*replacing, false);
-        } else {
-            m_photos.try_emplace(photo, Photo{{}, false, item.target}).first->second.originalReplaced = true;
         }
-        const Photo& held = m_photos.at(photo);
-        if (!held.heldBy.empty())
-            step.keeper = pathOf(held.heldBy.front());
-        else if (!held.originalReplaced)
-            step.keeper = held.originalPath;
-        steps.push_back(step);
-        stepItems.push_back(index);
-        stepReplaces.push_back(replacing);
-        placedAt[waiting.heldAtTarget] = index;
-        waiting.placed = true;
+        notCopied(choice.item, choice.whyNot);
+        takeBack(choice.item);
     }
-    m_journal.writePlan(steps);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
+    std::unordered_set<std::size_t> placedSoFar;
+    for (const PlacingChoice& choice : choices) {
+        if (!choice.place)
+            continue;
         m_betweenItems.processPendingEvents();
+        const GuardItem& item = m_items[choice.item];
+        PlacingStep step{PlacingStep::Action::Place, item.waitingPath, item.waitingDigest, item.target, {}, {}};
+        if (!item.replacesLink) {
+            step.replaced = m_fileSystem.contentDigest(item.target);
+            const std::vector<std::size_t>& heldBy = holders[item.heldAtTarget];
+            if (!heldBy.empty()) {
+                const GuardItem& keeper = m_items[heldBy.front()];
+                const bool waits = keeper.state == GuardItem::State::Waiting && !placedSoFar.contains(heldBy.front());
+                step.keeper = waits ? keeper.waitingPath : keeper.target;
+            }
+        }
+        placedSoFar.insert(choice.item);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+void CopyBatch::takeBackEverything(const std::string& why)
+{
+    std::vector<PlacingStep> steps;
+    for (std::size_t index = 0; index < m_items.size(); ++index) {
+        GuardItem& item = m_items[index];
+        if (item.state != GuardItem::State::Waiting && item.waitingPath.empty())
+            continue;
+        if (item.state == GuardItem::State::Waiting)
+            notCopied(index, why);
+        steps.push_back({PlacingStep::Action::Discard, item.waitingPath, item.waitingDigest, {}, {}, item.source});
+    }
+    for (const PlacingStep& step : steps) {
+        try {
+            CarryOut(step, m_fileSystem);
+        } catch (const PlatformError&) {
+            // The copy keeps its waiting name, which says what it is.
+        }
+    }
+}
+
+void CopyBatch::carryOut(const std::vector<PlacingStep>& steps)
+{
+    std::unordered_map<std::string, std::size_t> itemAt;
+    for (std::size_t index = 0; index < m_items.size(); ++index) {
+        if (!m_items[index].waitingPath.empty())
+            itemAt[m_items[index].waitingPath] = index;
+    }
+    std::unordered_map<FileIdentity, std::size_t> inPlace;
+    for (std::size_t index = 0; index < m_items.size(); ++index) {
+        if (m_items[index].state == GuardItem::State::InPlace && m_items[index].photo)
+            inPlace[*m_items[index].photo] = index;
+    }
+    for (const PlacingStep& step : steps) {
+        m_betweenItems.processPendingEvents();
+        const std::size_t index = itemAt.at(step.waiting);
         std::string failure;
         try {
-            if (!CarryOut(steps[i], m_fileSystem))
-                failure = steps[i].action == PlacingStep::Action::Place
-                    ? "its new name no longer held what it held when the run began"
-                    : "";
-            else
+            if (CarryOut(step, m_fileSystem)) {
+                if (step.action == PlacingStep::Action::Place) {
+                    enter(index, GuardItem::State::Copied);
+                    if (const auto replaced = found(inPlace, m_items[index].heldAtTarget))
+                        supersede(*replaced, index);
+                }
                 continue;
+            }
+            failure = whyStepRefused(step);
         } catch (const PlatformError& error) {
-            failure = reasonFor(error, m_outcomes[stepItems[i]].source);
+            failure = reasonFor(error, m_items[index].source);
         }
-        const std::size_t index = stepItems[i];
-        if (steps[i].action == PlacingStep::Action::Place) {
+        GuardItem& item = m_items[index];
+        if (step.action == PlacingStep::Action::Place)
             notCopied(index, failure);
-            if (stepReplaces[i])
-                m_outcomes[*stepReplaces[i]].state = ItemOutcome::State::Copied;
-        }
-        m_outcomes[index].reason += (m_outcomes[index].reason.empty() ? "" : "; ") + std::string("its copy is kept as ")
-            + steps[i].waiting;
+        item.reason += (item.reason.empty() ? "" : "; ") + std::string("its copy is kept as ") + step.waiting;
     }
+}
+
+std::string CopyBatch::whyStepRefused(const PlacingStep& step) const
+{
+    if (!m_fileSystem.entry(step.waiting))
+        return "its waiting copy " + step.waiting + " was gone";
+    if (step.action == PlacingStep::Action::Discard)
+        return "its photo was no longer where it was read from";
+    if (m_fileSystem.contentDigest(step.target) == step.replaced)
+        return "the photo at its new name has no other copy now";
+    return "its new name no longer held what it held when the run began";
 }
 
 std::string CopyBatch::reasonFor(const PlatformError& error, const std::string& source) const

@@ -3,8 +3,9 @@
 #include "folders/paced_events.h"
 #include "platform/file_system.h"
 #include "rename/copy_workers.h"
+#include "rename/guard_item.h"
+#include "rename/guard_planner.h"
 #include "rename/placing_journal.h"
-#include "rename/run_outcome.h"
 
 #include <cstddef>
 #include <functional>
@@ -21,21 +22,32 @@ class EventPump;
 class PlatformError;
 
 // The copies of one rename run, made in list order, and the guard that no photo is ever
-// lost by them. Sources are only read, and no listed photo is replaced while copies
-// are being made: a new name that a listed photo holds gets a copy under a visible
-// waiting name beside it. When every copy is made, the waiting copies take their new
-// names, each only where the photo it replaces is held by another file too; the steps
-// of that are written down first, so that a program killed meanwhile is finished later.
+// lost by them. Sources are only read, and no listed photo is replaced while copies are
+// being made: a new name that a listed photo holds gets a copy under a visible waiting
+// name beside it. When every copy is made, the waiting copies take their new names as
+// PlanPlacing decides; the steps of that are written down first, so that a program
+// killed meanwhile is finished later, and each step checks its files again on the spot.
 // A new name that the destination's listing shows free is copied to on worker threads;
-// a taken one is looked at closely once every copy under way is done.
+// a taken one is decided by DecideTakenName once every copy under way is done. Each
+// folder the run changes is locked for the run's length: one run at a time in a folder.
 class CopyBatch
 {
 public:
-    // listedSource gives the text of the listed item at a position, from 1 to itemCount;
-    // the batch reads the list only once some new name is found taken.
-    CopyBatch(const FileSystem& fileSystem, EventPump& pump, int itemCount,
-              std::function<std::string(int position)> listedSource);
+    // The list as it stands: its item count and the text of the item at a position from 1.
+    struct ListedItems
+    {
+        std::function<int()> count;
+        std::function<std::string(int position)> text;
+    };
 
+    CopyBatch(const FileSystem& fileSystem, EventPump& pump, ListedItems listed);
+    ~CopyBatch();
+    CopyBatch(const CopyBatch&) = delete;
+    CopyBatch& operator=(const CopyBatch&) = delete;
+
+    // Takes the run's destination folder, finishing what an earlier run left there.
+    // Busy when another run holds it, Untrusted when notes there do not prove to be ours.
+    Recovery open(const std::string& folder);
     // The next item: copies source to target when source is a file and target's folder
     // exists.
     void CopyIfPossible(const std::string& source, const std::string& target);
@@ -44,94 +56,70 @@ public:
     // Gives the waiting copies their names, or takes them back, in list order.
     void finish();
 
-    const std::vector<ItemOutcome>& outcomes() const { return m_outcomes; }
+    const std::vector<GuardItem>& items() const { return m_items; }
 
 private:
-    // A copy that waits beside its new name, which a listed photo holds.
-    struct WaitingCopy
-    {
-        std::string path;
-        Fingerprint fingerprint;
-        // The listed photo at the new name, and that file's fingerprint.
-        FileIdentity heldAtTarget;
-        Fingerprint targetFingerprint;
-        // It has taken its name in the placing, as planned.
-        bool placed = false;
-    };
-
-    struct Item
-    {
-        std::optional<FileIdentity> photo;
-        // The file that holds its copy.
-        FileIdentity copy;
-        std::string target;
-        std::unique_ptr<WaitingCopy> waiting;
-    };
-
-    // What the run knows of a listed photo that some item copies.
-    struct Photo
-    {
-        // The items whose copies (made, waiting or placed) hold it.
-        std::vector<std::size_t> heldBy;
-        // Its original file was given another photo's copy.
-        bool originalReplaced = false;
-        std::string originalPath;
-    };
-
-    struct Plan;
-
-    // A destination folder as the run found it: whether it exists, and the names it
-    // held or that the run gave, in upper case so that a name in another letter case
-    // counts as taken too. Names are kept as hashes: two that meet only make a free
-    // name be looked at closely.
+    // A destination folder as the run found it: whether it exists, whether the run may
+    // change it, and the names it held or that the run gave, in upper case so that a name
+    // in another letter case counts as taken too. Names are kept as hashes: two that meet
+    // only make a free name be looked at closely.
     struct Folder
     {
         bool exists = false;
+        std::unique_ptr<FileSystem::FolderLock> lock;
+        Recovery recovery;
         std::unordered_set<std::size_t> names;
     };
 
-    std::size_t addItem(const std::string& source);
     Folder& folderOf(const std::string& target);
+    void take(Folder& folder, const std::string& path, const std::string& target);
     void noteName(const std::string& path);
-    void waitForCopies();
-    void takeIn(const std::vector<CopyWorkers::Result>& results, std::vector<std::size_t>& takenMeanwhile);
-    void takeIn(const CopyWorkers::Result& result);
-    std::optional<std::size_t> copyOwner(const FileIdentity& file);
-    bool waits(std::size_t index) const;
-    void notePhotosOfCopies();
-    void decide(std::size_t index, const std::string& source);
-    void copyNow(std::size_t index, const std::string& source, std::optional<std::size_t> replacing);
-    void copyToWait(std::size_t index, const std::string& source, const Entry& listedPhoto);
-    void setHolds(std::size_t index, bool holds);
+    std::size_t addItem(const std::string& source);
+    void enter(std::size_t index, GuardItem::State state);
     void notCopied(std::size_t index, std::string reason);
-    bool isListedPhoto(const FileIdentity& file);
+    void supersede(std::size_t earlier, std::size_t later);
 
-    Plan planPlacing() const;
-    void carryOut(const Plan& plan);
-    int holders(const FileIdentity& photo) const;
-    std::string pathOf(std::size_t index) const;
+    void copyToFreeName(std::size_t index);
+    void waitForCopies();
+    void takeIn(const std::vector<CopyWorkers::Result>& results);
+    void decide(std::size_t index);
+    bool isListed(const std::string& target, const Entry& entry);
+    std::optional<std::size_t> found(const std::unordered_map<FileIdentity, std::size_t>& index,
+                                     const FileIdentity& file) const;
+    void copyOver(std::size_t index, std::optional<std::size_t> replacing);
+    void copyToWait(std::size_t index, const Entry& listedPhoto, std::optional<std::size_t> supersedes);
+    std::optional<std::string> makeWaitingCopy(std::size_t index);
+
+    void notePhotosOfCopies();
+    std::vector<PlacingStep> stepsFor(const std::vector<PlacingChoice>& choices);
+    void takeBackEverything(const std::string& why);
+    void carryOut(const std::vector<PlacingStep>& steps);
+    std::string whyStepRefused(const PlacingStep& step) const;
 
     std::string reasonFor(const PlatformError& error, const std::string& source) const;
     FileSystem::BetweenChunks pause() const;
 
     const FileSystem& m_fileSystem;
     EventPump& m_pump;
-    // Once every copy is made, the loops over the items and the waiting copies let the
-    // window handle its events now and then, as they take seconds for a hundred thousand
-    // photos; during the copies the window handles them once for each photo.
+    // Once every copy is made, the loops over the items let the window handle its events
+    // now and then, as they take seconds for a hundred thousand photos; during the copies
+    // the window handles them once for each photo.
     PacedEvents m_betweenItems;
-    int m_itemCount;
-    std::function<std::string(int)> m_listedSource;
-    std::vector<Item> m_items;
-    std::vector<ItemOutcome> m_outcomes;
-    std::unordered_map<FileIdentity, Photo> m_photos;
-    // The copies this run made, by the file that holds each, with the item it belongs
-    // to; gathered only once some new name is found taken.
-    std::unordered_map<FileIdentity, std::size_t> m_copyOwners;
-    bool m_ownersGathered = false;
-    std::optional<std::unordered_set<FileIdentity>> m_listedPhotos;
-    std::vector<std::size_t> m_waiting;
-    std::unordered_map<std::string, Folder> m_folders;
+    ListedItems m_listed;
+    std::vector<GuardItem> m_items;
+    // The indexes the decisions need, kept by enter() alone: the file that holds each
+    // copy made or waiting, and the listed file each waiting copy is to replace.
+    std::unordered_map<FileIdentity, std::size_t> m_copies;
+    std::unordered_map<FileIdentity, std::size_t> m_waitingFor;
+    // Waiting copies that a later item's copy took the place of, to be taken back.
+    std::vector<std::size_t> m_superseded;
+    // The listed items' paths and the files they led to, read at the first taken name.
+    std::optional<std::unordered_set<std::string>> m_listedPaths;
+    std::unordered_set<FileIdentity> m_listedPhotos;
+    // Each folder once, however its path is spelled: the run holds one lock on it.
+    std::vector<std::unique_ptr<Folder>> m_folders;
+    std::unordered_map<std::string, Folder*> m_folderAt;
+    std::unordered_map<FileIdentity, Folder*> m_folderWith;
     std::unique_ptr<CopyWorkers> m_workers;
     PlacingJournal m_journal;
 };

@@ -1,72 +1,94 @@
 #include "rename/placing_journal.h"
 
+#include "folders/split_text.h"
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
-#include "folders/split_text.h"
-#include "rename/naming_rule.h"
 
-#include <cstdlib>
+#include <cinttypes>
+#include <cstdio>
 
 namespace tarvos {
 
 namespace {
 
+const std::string FirstLine = "Tarvos journal 2";
 const std::string Header =
-    "Tarvos was stopped while it gave photos their new names in this folder.\n"
-    "Files named \"... (Tarvos, waiting).jpg\" are whole copies waiting for their new names.\n"
-    "Tarvos finishes the job when it starts again or renames into this folder.\n"
-    "\n";
+    "# Tarvos was stopped while it gave photos their new names in this folder.\n"
+    "# Files named \"... (Tarvos, waiting).jpg\" are whole copies waiting for their new names.\n"
+    "# Tarvos finishes the job when it starts again or renames into this folder.\n";
 const std::string WaitTag = "wait";
 const std::string PlacingTag = "placing";
 const std::string PlaceTag = "place";
 const std::string DiscardTag = "discard";
+const std::string EndTag = "end";
+const std::string WaitingMark = " (Tarvos, waiting";
+
+// A journal of 100,000 waiting copies takes about 20 MB; anything far larger is no journal.
+constexpr std::size_t MostJournalBytes = 64u << 20;
+constexpr std::size_t MostLineBytes = 16u << 10;
+// The longest name in bytes that ext4, FAT and exFAT (in UTF-16 units) all take.
+constexpr std::size_t MostNameBytes = 255;
 
 // Names on POSIX may hold tabs and line ends, which the journal uses between fields.
 std::string Escaped(const std::string& text)
 {
     std::string escaped;
     for (const char c : text) {
-        switch (c) {
-        case '%': escaped += "%25"; break;
-        case '\t': escaped += "%09"; break;
-        case '\n': escaped += "%0A"; break;
-        case '\r': escaped += "%0D"; break;
-        default: escaped += c;
+        if (c == '%' || c == '\t' || c == '\n' || c == '\r') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+            escaped += code;
+        } else {
+            escaped += c;
         }
     }
     return escaped;
 }
 
-std::string Unescaped(const std::string& text)
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> Unescaped(const std::string& text)
 {
     std::string plain;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            plain += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
-            i += 2;
-        } else {
+        if (text[i] != '%') {
             plain += text[i];
+            continue;
         }
+        const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        plain += static_cast<char>(high * 16 + low);
+        i += 2;
     }
     return plain;
 }
 
-// Files in the journal's own folder are noted by name, so that a card that comes back
-// under another mount point is still finished.
-std::string Noted(const std::string& path, const std::string& folder)
-{
-    return FolderPart(path) == folder ? Escaped(FileNamePart(path)) : Escaped(path);
-}
-
-std::string Resolved(const std::string& noted, const std::string& folder)
-{
-    const std::string path = Unescaped(noted);
-    return path.empty() || path.find(Separator()) != std::string::npos ? path : folder + path;
-}
-
 std::string JournalIn(const std::string& folder)
 {
-    return folder + PlacingJournal::FileName;
+    return InFolder(folder, PlacingJournal::FileName);
+}
+
+// A file of the journal's own folder is noted by its name alone; one elsewhere cannot be
+// noted, and the step that needs it is then left to the run that planned it.
+std::string Noted(const std::string& path, const std::string& folder)
+{
+    return FolderPart(path) == WithSeparator(folder) ? Escaped(FileNamePart(path)) : "";
+}
+
+std::string DigestText(const ContentDigest& digest)
+{
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016" PRIx64, digest.hash);
+    return std::to_string(digest.size) + "\t" + hash;
 }
 
 std::string Line(const std::vector<std::string>& fields)
@@ -77,60 +99,161 @@ std::string Line(const std::vector<std::string>& fields)
     return line + "\n";
 }
 
+std::string TakeBackLine(const std::string& tag, const PlacingStep& step, const std::string& folder)
+{
+    return Line({tag, Noted(step.waiting, folder), DigestText(step.waitingDigest), Noted(step.keeper, folder)});
+}
+
 std::string StepLine(const PlacingStep& step, const std::string& folder)
 {
     if (step.action == PlacingStep::Action::Discard)
-        return Line({DiscardTag, Noted(step.waiting, folder), Noted(step.keeper, folder)});
-    const std::string size = step.replaced ? std::to_string(step.replaced->size) : "";
-    const std::string time = step.replaced ? std::to_string(step.replaced->modifiedSeconds) : "";
-    return Line({PlaceTag, Noted(step.waiting, folder), Noted(step.target, folder), size, time,
-                 Noted(step.keeper, folder)});
+        return TakeBackLine(DiscardTag, step, folder);
+    const std::string waiting = Noted(step.waiting, folder) + "\t" + DigestText(step.waitingDigest);
+    const std::string replaced = step.replaced ? DigestText(*step.replaced) : "\t";
+    return Line({PlaceTag, waiting, Noted(step.target, folder), replaced, Noted(step.keeper, folder)});
 }
 
-std::optional<PlacingStep> ParsedStep(const std::vector<std::string>& fields, const std::string& folder)
+// What a journal says, once every line of it has proved to be the program's.
+struct Notes
 {
-    if (fields.size() == 3 && fields[0] == DiscardTag)
-        return PlacingStep{PlacingStep::Action::Discard, Resolved(fields[1], folder), {}, {},
-                           Resolved(fields[2], folder)};
-    if (fields.size() == 6 && fields[0] == PlaceTag) {
-        std::optional<Fingerprint> replaced;
-        if (!fields[3].empty())
-            replaced = Fingerprint{std::atoll(fields[3].c_str()), std::atoll(fields[4].c_str())};
-        return PlacingStep{PlacingStep::Action::Place, Resolved(fields[1], folder), Resolved(fields[2], folder),
-                           replaced, Resolved(fields[5], folder)};
+    std::vector<PlacingStep> takeBack;
+    std::vector<PlacingStep> plan;
+    bool planWhole = false;
+};
+
+class NotesReader
+{
+public:
+    explicit NotesReader(std::string folder)
+        : m_folder(std::move(folder))
+    {
     }
-    // A wait line: before the placing began, the copy is taken back if its photo is
-    // still where it was read from.
-    if (fields.size() == 4 && fields[0] == WaitTag)
-        return PlacingStep{PlacingStep::Action::Discard, Resolved(fields[1], folder), {}, {},
-                           Resolved(fields[3], folder)};
-    return std::nullopt;
+
+    // Empty, with why set, at the first line that is not as the program writes it.
+    std::optional<Notes> read(const std::string& text)
+    {
+        std::vector<std::string> lines = SplitText(text, '\n');
+        // A last line without its end was cut short by the kill: its step was never
+        // planned, and its copy keeps its waiting name.
+        lines.pop_back();
+        if (lines.empty() || lines.front() != FirstLine)
+            return refuse("it was not written by this version of Tarvos");
+        Notes notes;
+        bool planning = false;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (line.size() > MostLineBytes)
+                return refuse("it is damaged");
+            if (line.starts_with("#"))
+                continue;
+            const std::vector<std::string> fields = SplitText(line, '\t');
+            if (notes.planWhole)
+                return refuse("it is damaged");
+            if (line == PlacingTag && !planning) {
+                planning = true;
+                continue;
+            }
+            if (line == EndTag && planning) {
+                notes.planWhole = true;
+                continue;
+            }
+            const std::optional<PlacingStep> step = planning ? planStep(fields) : waitStep(fields);
+            if (!step)
+                return refuse("it is damaged");
+            (planning ? notes.plan : notes.takeBack).push_back(*step);
+        }
+        return notes;
+    }
+
+    const std::string& why() const { return m_why; }
+
+private:
+    std::optional<Notes> refuse(const std::string& why)
+    {
+        m_why = why;
+        return std::nullopt;
+    }
+
+    std::optional<PlacingStep> waitStep(const std::vector<std::string>& fields) const
+    {
+        if (fields.size() != 5 || fields[0] != WaitTag)
+            return std::nullopt;
+        return discard(fields);
+    }
+
+    std::optional<PlacingStep> planStep(const std::vector<std::string>& fields) const
+    {
+        if (fields.size() == 5 && fields[0] == DiscardTag)
+            return discard(fields);
+        if (fields.size() != 8 || fields[0] != PlaceTag)
+            return std::nullopt;
+        const std::optional<std::string> waiting = waitingName(fields[1]);
+        const std::optional<ContentDigest> digest = digestOf(fields[2], fields[3]);
+        const std::optional<std::string> target = name(fields[4]);
+        const std::optional<std::string> keeper = fields[7].empty() ? std::optional<std::string>("") : name(fields[7]);
+        const bool free = fields[5].empty() && fields[6].empty();
+        const std::optional<ContentDigest> replaced = free ? std::nullopt : digestOf(fields[5], fields[6]);
+        if (!waiting || !digest || !target || target->empty() || !keeper || (!free && !replaced))
+            return std::nullopt;
+        return PlacingStep{PlacingStep::Action::Place, *waiting, *digest, *target, replaced, *keeper};
+    }
+
+    std::optional<PlacingStep> discard(const std::vector<std::string>& fields) const
+    {
+        const std::optional<std::string> waiting = waitingName(fields[1]);
+        const std::optional<ContentDigest> digest = digestOf(fields[2], fields[3]);
+        const std::optional<std::string> keeper = fields[4].empty() ? std::optional<std::string>("") : name(fields[4]);
+        if (!waiting || !digest || !keeper)
+            return std::nullopt;
+        return PlacingStep{PlacingStep::Action::Discard, *waiting, *digest, {}, {}, *keeper};
+    }
+
+    // A plain name in the journal's own folder, as the full path to act on.
+    std::optional<std::string> name(const std::string& noted) const
+    {
+        const std::optional<std::string> plain = Unescaped(noted);
+        if (!plain || plain->empty() || *plain == "." || *plain == ".." || plain->size() > MostNameBytes
+            || plain->find('/') != std::string::npos || plain->find(Separator()) != std::string::npos
+            || plain->find('\0') != std::string::npos || *plain == PlacingJournal::FileName)
+            return std::nullopt;
+        return InFolder(m_folder, *plain);
+    }
+
+    std::optional<std::string> waitingName(const std::string& noted) const
+    {
+        const std::optional<std::string> path = name(noted);
+        if (!path || FileNamePart(*path).find(WaitingMark) == std::string::npos)
+            return std::nullopt;
+        return path;
+    }
+
+    static std::optional<ContentDigest> digestOf(const std::string& size, const std::string& hash)
+    {
+        if (size.empty() || size.size() > 19 || hash.size() != 16
+            || size.find_first_not_of("0123456789") != std::string::npos
+            || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+            return std::nullopt;
+        return ContentDigest{std::stoll(size), std::stoull(hash, nullptr, 16)};
+    }
+
+    std::string m_folder;
+    std::string m_why;
+};
+
+bool KeeperHolds(const std::string& keeper, const std::string& path, const FileSystem& fileSystem)
+{
+    return !keeper.empty() && keeper != path && fileSystem.sameContent(path, keeper);
 }
 
-bool KeeperHolds(const std::string& keeper, const Fingerprint& content, const FileSystem& fileSystem)
+void CarryOutAll(const std::vector<PlacingStep>& steps, const FileSystem& fileSystem)
 {
-    const std::optional<Entry> kept = fileSystem.entry(keeper);
-    return kept && kept->kind == Entry::Kind::File && kept->fingerprint.sameAs(content);
-}
-
-// The steps a journal holds: those of its placing once that was planned, else the taking
-// back of every copy it noted as waiting. A line cut short by the kill is left out, and
-// with it the step it would have been: its copy keeps its waiting name.
-std::vector<PlacingStep> StepsIn(const std::string& journal, const std::string& folder)
-{
-    const std::vector<std::string> lines = SplitText(journal, '\n');
-    bool placing = false;
-    for (const std::string& line : lines)
-        placing = placing || line == PlacingTag;
-    std::vector<PlacingStep> steps;
-    for (const std::string& line : lines) {
-        const std::vector<std::string> fields = SplitText(line, '\t');
-        if (placing == (fields[0] != WaitTag)) {
-            if (const std::optional<PlacingStep> step = ParsedStep(fields, folder))
-                steps.push_back(*step);
+    for (const PlacingStep& step : steps) {
+        try {
+            CarryOut(step, fileSystem);
+        } catch (const PlatformError&) {
+            // The copy keeps its waiting name, which says what it is.
         }
     }
-    return steps;
 }
 
 } // namespace
@@ -138,18 +261,20 @@ std::vector<PlacingStep> StepsIn(const std::string& journal, const std::string& 
 bool CarryOut(const PlacingStep& step, const FileSystem& fileSystem)
 {
     const std::optional<Entry> waiting = fileSystem.entry(step.waiting);
-    if (!waiting)
-        return true;
+    if (!waiting || waiting->kind != Entry::Kind::File || fileSystem.contentDigest(step.waiting) != step.waitingDigest)
+        return false;
     if (step.action == PlacingStep::Action::Discard) {
-        if (!KeeperHolds(step.keeper, waiting->fingerprint, fileSystem))
+        if (!KeeperHolds(step.keeper, step.waiting, fileSystem))
             return false;
         fileSystem.removeFile(step.waiting);
         return true;
     }
     if (const std::optional<Entry> present = fileSystem.entry(step.target)) {
-        if (!step.replaced || !present->fingerprint.sameAs(*step.replaced))
-            return false;
-        if (!step.keeper.empty() && !KeeperHolds(step.keeper, *step.replaced, fileSystem))
+        const bool asPlanned = step.replaced
+            ? present->kind == Entry::Kind::File && fileSystem.contentDigest(step.target) == *step.replaced
+                && KeeperHolds(step.keeper, step.target, fileSystem)
+            : present->kind == Entry::Kind::Link;
+        if (!asPlanned)
             return false;
     }
     fileSystem.moveOnto(step.waiting, step.target);
@@ -161,10 +286,10 @@ PlacingJournal::PlacingJournal(const FileSystem& fileSystem)
 {
 }
 
-void PlacingJournal::noteWaiting(const std::string& waiting, const std::string& target, const std::string& source)
+void PlacingJournal::noteWaiting(const PlacingStep& takeBack)
 {
-    const std::string folder = FolderPart(waiting);
-    append(folder, Line({WaitTag, Noted(waiting, folder), Noted(target, folder), Noted(source, folder)}));
+    const std::string folder = FolderPart(takeBack.waiting);
+    append(folder, TakeBackLine(WaitTag, takeBack, folder));
 }
 
 void PlacingJournal::writePlan(const std::vector<PlacingStep>& steps)
@@ -176,8 +301,8 @@ void PlacingJournal::writePlan(const std::vector<PlacingStep>& steps)
         const std::string folder = FolderPart(step.waiting);
         plans[folder] += StepLine(step, folder);
     }
-    for (const auto& [folder, plan] : plans)
-        append(folder, plan);
+    for (auto& [folder, plan] : plans)
+        append(folder, plan + EndTag + "\n");
     for (const auto& [folder, plan] : plans)
         m_fileSystem.flushToDisk(folder);
 }
@@ -186,41 +311,55 @@ void PlacingJournal::close()
 {
     for (auto& [folder, journal] : m_journals) {
         journal.reset();
-        m_fileSystem.removeFile(JournalIn(folder));
+        try {
+            m_fileSystem.removeFile(JournalIn(folder));
+        } catch (const PlatformError&) {
+            // Its steps are done or checked again on the spot, so a journal left is harmless.
+        }
     }
     m_journals.clear();
 }
 
-// A journal left by a killed run into the same folder is finished first, so that a new
-// one starts on a folder in order.
 void PlacingJournal::append(const std::string& folder, const std::string& text)
 {
     auto found = m_journals.find(folder);
     if (found == m_journals.end()) {
-        RecoverInterruptedRun(folder, m_fileSystem);
-        std::unique_ptr<FileSystem::Log> journal = m_fileSystem.openLog(JournalIn(folder));
-        journal->append(Header);
+        std::unique_ptr<FileSystem::Log> journal = m_fileSystem.createLog(JournalIn(folder));
         found = m_journals.emplace(folder, std::move(journal)).first;
+        found->second->append(FirstLine + "\n" + Header);
     }
     found->second->append(text);
 }
 
-void RecoverInterruptedRun(const std::string& folder, const FileSystem& fileSystem)
+Recovery RecoverInterruptedRun(const std::string& folder, const FileSystem& fileSystem)
 {
     if (folder.empty())
-        return;
-    const std::string inFolder = WithSeparator(folder);
-    const std::optional<std::string> journal = fileSystem.readTextFile(JournalIn(inFolder));
-    if (!journal)
-        return;
-    for (const PlacingStep& step : StepsIn(*journal, inFolder)) {
-        try {
-            CarryOut(step, fileSystem);
-        } catch (const PlatformError&) {
-            // The copy keeps its waiting name, which says what it is.
-        }
-    }
-    fileSystem.removeFile(JournalIn(inFolder));
+        return {};
+    const std::string journal = JournalIn(folder);
+    const OwnTextFile file = fileSystem.readOwnTextFile(journal, MostJournalBytes);
+    if (file.status == OwnTextFile::Status::Missing)
+        return {};
+    if (file.status == OwnTextFile::Status::Refused)
+        return {Recovery::Outcome::Untrusted, file.whyRefused};
+    NotesReader reader(folder);
+    const std::optional<Notes> notes = reader.read(file.text);
+    if (!notes)
+        return {Recovery::Outcome::Untrusted, reader.why()};
+    CarryOutAll(notes->planWhole ? notes->plan : notes->takeBack, fileSystem);
+    fileSystem.removeFile(journal);
+    return {Recovery::Outcome::Finished, {}};
+}
+
+Recovery TidyFolder(const std::string& folder, const FileSystem& fileSystem)
+{
+    if (folder.empty() || !fileSystem.isFolder(folder))
+        return {};
+    const std::unique_ptr<FileSystem::FolderLock> lock = fileSystem.lockFolder(folder);
+    if (!lock)
+        return {Recovery::Outcome::Busy, {}};
+    const Recovery recovery = RecoverInterruptedRun(folder, fileSystem);
+    fileSystem.removeLeftovers(folder);
+    return recovery;
 }
 
 std::string WaitingName(const std::string& newName, int number)
@@ -229,10 +368,24 @@ std::string WaitingName(const std::string& newName, int number)
     const std::string name = FileNamePart(newName);
     const auto dot = name.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot > 0;
-    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    std::string stem = hasExtension ? name.substr(0, dot) : name;
     const std::string extension = hasExtension ? name.substr(dot) : "";
-    const std::string mark = number > 1 ? " (Tarvos, waiting " + std::to_string(number) + ")" : " (Tarvos, waiting)";
+    const std::string mark = number > 1 ? WaitingMark + " " + std::to_string(number) + ")" : WaitingMark + ")";
+    // Cut at the start of a character, so that what remains is still valid text.
+    while (!stem.empty() && stem.size() + mark.size() + extension.size() > MostNameBytes) {
+        while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80)
+            stem.pop_back();
+        if (!stem.empty())
+            stem.pop_back();
+    }
     return folder + stem + mark + extension;
+}
+
+std::string UntrustedNotesText(const std::string& folder, const std::string& why)
+{
+    return "\"" + std::string(PlacingJournal::FileName) + "\" in " + folder
+        + " does not prove to be the notes Tarvos wrote for you (" + why
+        + "), so Tarvos leaves it and every file it names alone. Move it out of that folder to rename into it.";
 }
 
 } // namespace tarvos

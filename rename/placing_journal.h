@@ -10,9 +10,9 @@
 
 namespace tarvos {
 
-// One step of giving the waiting copies their new names at the end of a run. The same
-// steps serve the run and, when the program was killed on the way, the next run into
-// that folder or the next start, which carry out what is left.
+// One step of giving the waiting copies their new names at the end of a run, or of
+// taking them back. The same steps serve the run and, when the program was killed on the
+// way, the next start or run into that folder, which carry out what is left.
 struct PlacingStep
 {
     enum class Action {
@@ -24,21 +24,27 @@ struct PlacingStep
 
     Action action = Action::Place;
     std::string waiting;
+    // The waiting copy as the run made it.
+    ContentDigest waitingDigest;
     std::string target;
-    // Place: what the new name holds when the step is planned; empty when it is free.
-    std::optional<Fingerprint> replaced;
-    // Another file that holds what the step does away with (the replaced file's content,
-    // or the discarded copy's); empty when nothing that matters goes.
+    // Place: what the new name held when the step was planned; empty when it was free
+    // or held a link.
+    std::optional<ContentDigest> replaced;
+    // Another file that holds the bytes the step does away with (the replaced file's,
+    // or the discarded copy's); empty when nothing of a photo goes.
     std::string keeper;
 };
 
-// Carries out the step unless the files are no longer as it was planned on; false then,
-// and nothing changed. A failing rename or removal throws.
+// Carries out the step unless the files are no longer as it was planned on: the waiting
+// copy must be the one the run made, and whatever goes must have its bytes in the
+// keeper at that moment. False then, and nothing changed. A failing rename or removal
+// throws.
 bool CarryOut(const PlacingStep& step, const FileSystem& fileSystem);
 
-// The notes a run keeps beside its waiting copies, one file in each folder that holds
-// some: which copies wait, and before the first of them takes its name, every step of
-// the placing. They are written before what they describe and removed when it is done.
+// The notes a run keeps in each folder where copies wait, in "Tarvos unfinished run.txt":
+// which waiting copies it made, and before the first of them takes its name, every step
+// of the placing. They are written after what they note was made and before what they
+// plan is done, and removed at the end of the run.
 class PlacingJournal
 {
 public:
@@ -46,10 +52,11 @@ public:
 
     explicit PlacingJournal(const FileSystem& fileSystem);
 
-    void noteWaiting(const std::string& waiting, const std::string& target, const std::string& source);
+    // Notes a waiting copy this run has just made, as the step that takes it back.
+    void noteWaiting(const PlacingStep& takeBack);
     // Writes the steps and returns once they and every waiting copy are on disk.
     void writePlan(const std::vector<PlacingStep>& steps);
-    // Removes the journals: everything they describe is done.
+    // Removes the journals this run wrote.
     void close();
 
 private:
@@ -60,13 +67,39 @@ private:
     std::map<std::string, std::unique_ptr<FileSystem::Log>> m_journals;
 };
 
+// What became of the notes of an earlier run in a folder.
+struct Recovery
+{
+    enum class Outcome {
+        NothingLeft,
+        Finished,
+        // Another run holds the folder: its notes are its own.
+        Busy,
+        // The notes did not prove to be this program's, for this user: left alone.
+        Untrusted,
+    };
+    Outcome outcome = Outcome::NothingLeft;
+    // Untrusted: why, in plain words.
+    std::string why;
+};
+
 // Finishes what a run killed while it named its copies in folder left undone, or takes
-// back the waiting copies of a run killed before that. A photo whose copy cannot be
-// placed safely keeps that copy under its waiting name, which says what it is.
-void RecoverInterruptedRun(const std::string& folder, const FileSystem& fileSystem);
+// back the waiting copies of a run killed before that; then its notes go. Only notes that
+// prove themselves are obeyed, and only where each file is as noted; a copy that cannot
+// be placed safely keeps its waiting name, which says what it is. The caller holds the
+// folder's lock.
+Recovery RecoverInterruptedRun(const std::string& folder, const FileSystem& fileSystem);
+
+// At the program's start: the same for folder, and the hidden remains of copies cut
+// short there go, unless a live run holds the folder.
+Recovery TidyFolder(const std::string& folder, const FileSystem& fileSystem);
 
 // The visible name under which the copy of a photo waits for newName, beside it: the
-// new name with "(Tarvos, waiting)" before its extension, numbered from the second on.
+// new name with "(Tarvos, waiting)" before its extension, numbered from the second on,
+// and cut short where the whole would be longer than a file system allows.
 std::string WaitingName(const std::string& newName, int number);
+
+// What the end message says of notes that were left alone in folder.
+std::string UntrustedNotesText(const std::string& folder, const std::string& why);
 
 } // namespace tarvos

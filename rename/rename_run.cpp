@@ -42,14 +42,19 @@ void RenameRun::run(ErrorTrap& trap)
         trap.step(148, [&] { m_view.showMessage("Folder does not exist. Please select another folder."); });
         return;
     }
+    CopyBatch batch(m_fileSystem, m_pump,
+                    {[this] { return m_view.itemCount(); }, [this](int position) { return m_view.itemText(position); }});
+    bool refused = false;
     trap.step(104, [&] {
-        m_view.setBusy(true);
-        tidyDestination();
+        refused = refusedFolder(batch);
+        if (!refused)
+            m_view.setBusy(true);
     });
+    if (refused)
+        return;
 
     int count = 0;
     trap.step(106, [&] { count = m_view.itemCount(); });
-    CopyBatch batch(m_fileSystem, m_pump, count, [this](int position) { return m_view.itemText(position); });
     for (int number = 1; number <= count && !m_view.stopRequested(); ++number) {
         copyItem(trap, batch, number);
         trap.step(136, [&] { m_view.setBarPosition(BarPosition(number, m_view.itemCount())); });
@@ -61,7 +66,7 @@ void RenameRun::run(ErrorTrap& trap)
     trap.step(144, [&] { m_view.setBusy(false); });
     trap.step(140, [&] { m_view.setBarPosition(0); });
     trap.step(142, [&] { m_view.setBarText("Progress Bar"); });
-    trap.step(146, [&] { m_view.showMessage(EndMessage(batch.outcomes(), count)); });
+    trap.step(146, [&] { m_view.showMessage(EndMessage(batch.items(), count)); });
 }
 
 // A step that fails for an item costs that item its copy: nothing is copied under its
@@ -89,13 +94,20 @@ void RenameRun::copyItem(ErrorTrap& trap, CopyBatch& batch, int number)
         trap.step(134, [&] { batch.CopyIfPossible(source, target); });
 }
 
-// What a run killed in this folder left: its waiting copies take their names, and the
-// remains of copies cut short go.
-void RenameRun::tidyDestination()
+// One run at a time in a folder: a run that another window holds there, or notes that
+// do not prove to be ours, stop this one before it changes anything. What a run killed
+// there left is finished first.
+bool RenameRun::refusedFolder(CopyBatch& batch)
 {
     const std::string folder = m_view.destination();
-    RecoverInterruptedRun(folder, m_fileSystem);
-    m_fileSystem.removeLeftovers(folder);
+    const Recovery recovery = batch.open(folder);
+    if (recovery.outcome == Recovery::Outcome::Busy)
+        m_view.showMessage("Another Tarvos window is renaming photos into " + folder + ". Start again when it is done.");
+    else if (recovery.outcome == Recovery::Outcome::Untrusted)
+        m_view.showMessage(UntrustedNotesText(folder, recovery.why));
+    else
+        return false;
+    return true;
 }
 
 } // namespace tarvos

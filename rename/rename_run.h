@@ -23,7 +23,7 @@ public:
 
 private:
     void copyItem(ErrorTrap& trap, CopyBatch& batch, int number);
-    void tidyDestination();
+    bool refusedFolder(CopyBatch& batch);
 
     const FileSystem& m_fileSystem;
     EventPump& m_pump;

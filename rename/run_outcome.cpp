@@ -8,25 +8,25 @@ namespace {
 // after a run of thousands that went wrong.
 constexpr std::size_t NamedItems = 10;
 
-std::string WhyNoCopy(const ItemOutcome& outcome, const std::vector<ItemOutcome>& outcomes)
+std::string WhyNoCopy(const GuardItem& item, const std::vector<GuardItem>& items)
 {
-    if (outcome.state == ItemOutcome::State::Replaced)
-        return outcome.source + ": its copy was replaced by that of " + outcomes[outcome.replacedBy].source
+    if (item.state == GuardItem::State::Replaced)
+        return item.source + ": its copy was replaced by that of " + items[item.replacedBy].source
             + ", which got the same name";
-    return outcome.source + ": " + outcome.reason;
+    return item.source + ": " + item.reason;
 }
 
 } // namespace
 
-std::string EndMessage(const std::vector<ItemOutcome>& outcomes, int itemCount)
+std::string EndMessage(const std::vector<GuardItem>& items, int itemCount)
 {
     std::size_t copied = 0;
     std::vector<std::string> missed;
-    for (const ItemOutcome& outcome : outcomes) {
-        if (outcome.state == ItemOutcome::State::Copied || outcome.state == ItemOutcome::State::InPlace)
+    for (const GuardItem& item : items) {
+        if (item.hasCopy())
             ++copied;
         else
-            missed.push_back(WhyNoCopy(outcome, outcomes));
+            missed.push_back(WhyNoCopy(item, items));
     }
     if (missed.empty() && copied == static_cast<std::size_t>(itemCount))
         return "Done.";

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -380,12 +379,6 @@ std::optional<FileIdentity> CopyThroughTemporary(int source, const struct stat& 
     return copy;
 }
 
-bool IsLeftoverOfKilledCopy(const char* name)
-{
-    const std::optional<std::uint64_t> owner = TemporaryNameProcess(name);
-    return owner && kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH;
-}
-
 } // namespace
 
 std::optional<FileIdentity> PosixCopyFile(const std::string& source, const std::string& target, bool replace,
@@ -397,18 +390,6 @@ std::optional<FileIdentity> PosixCopyFile(const std::string& source, const std::
         return CopyThroughUnnamed({from.get(), unnamed->get(), info, source, target, betweenChunks}, *unnamed, replace,
                                   routes);
     return CopyThroughTemporary(from.get(), info, source, target, replace, betweenChunks, routes);
-}
-
-void RemoveCopyLeftovers(const std::string& folder)
-{
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        ThrowErrno(errno, folder);
-    while (const dirent* entry = readdir(dir)) {
-        if (IsLeftoverOfKilledCopy(entry->d_name))
-            unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-    closedir(dir);
 }
 
 } // namespace tarvos

@@ -27,8 +27,4 @@ struct CopyRoutes
 std::optional<FileIdentity> PosixCopyFile(const std::string& source, const std::string& target, bool replace,
                                           const FileSystem::BetweenChunks& betweenChunks, const CopyRoutes& routes);
 
-// Removes the hidden temporary files in folder that copies cut short by a killed
-// process left; those of a copy still running elsewhere stay.
-void RemoveCopyLeftovers(const std::string& folder);
-
 } // namespace tarvos

@@ -3,6 +3,7 @@
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
 #include "platform/unicode_text.h"
+#include "platform/posix/posix_own_files.h"
 #include "platform/posix/wildcard.h"
 
 #include <algorithm>
@@ -438,71 +439,32 @@ void PosixFileSystem::removeFile(const std::string& path) const
 
 void PosixFileSystem::removeLeftovers(const std::string& folder) const
 {
-    RemoveCopyLeftovers(folder);
+    PosixRemoveLeftovers(folder);
 }
 
-std::optional<std::string> PosixFileSystem::readTextFile(const std::string& path) const
+bool PosixFileSystem::sameContent(const std::string& one, const std::string& other) const
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw PlatformError::fromErrno(errno, path);
-    }
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            const int error = got < 0 ? errno : 0;
-            close(fd);
-            if (error != 0)
-                throw PlatformError::fromErrno(error, path);
-            return text;
-        }
-        text.append(buffer, static_cast<size_t>(got));
-    }
+    return PosixSameContent(one, other);
 }
 
-namespace {
-
-class PosixLog : public FileSystem::Log
+std::optional<ContentDigest> PosixFileSystem::contentDigest(const std::string& path) const
 {
-public:
-    PosixLog(int fd, std::string path)
-        : m_fd(fd)
-        , m_path(std::move(path))
-    {
-    }
-    ~PosixLog() override { close(m_fd); }
+    return PosixContentDigest(path);
+}
 
-    void append(const std::string& text) override
-    {
-        for (size_t done = 0; done < text.size();) {
-            const ssize_t written = write(m_fd, text.data() + done, text.size() - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                throw PlatformError::fromErrno(errno, m_path);
-            done += static_cast<size_t>(written);
-        }
-    }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
-
-} // namespace
-
-std::unique_ptr<FileSystem::Log> PosixFileSystem::openLog(const std::string& path) const
+std::unique_ptr<FileSystem::FolderLock> PosixFileSystem::lockFolder(const std::string& folder) const
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw PlatformError::fromErrno(errno, path);
-    return std::make_unique<PosixLog>(fd, path);
+    return PosixLockFolder(folder);
+}
+
+OwnTextFile PosixFileSystem::readOwnTextFile(const std::string& path, std::size_t maxBytes) const
+{
+    return PosixReadOwnTextFile(path, maxBytes);
+}
+
+std::unique_ptr<FileSystem::Log> PosixFileSystem::createLog(const std::string& path) const
+{
+    return PosixCreateLog(path);
 }
 
 void PosixFileSystem::flushToDisk(const std::string& path) const

@@ -164,15 +164,21 @@ void Form1::Form_Load()
 
 // Closing during a run lets the run stop after the file in progress and give its
 // waiting copies their names first; the run then ends the program.
-// A run killed while it gave its copies their names, in the folder the destination box
-// names, is finished at the next start. Where its notes cannot be read, its copies keep
+// A run killed in the folder the destination box names is finished at the next start,
+// unless another window's run holds that folder. Notes there that do not prove to be
+// ours are left alone and said once; where the notes cannot be read, the copies keep
 // the waiting names that say what they are, and the next run into that folder tries again.
 void Form1::finishInterruptedRun()
 {
+    const std::string folder = TextToPath(m_controls.Text3->text());
+    Recovery recovery;
     try {
-        RecoverInterruptedRun(TextToPath(m_controls.Text3->text()), m_services.fileSystem);
+        recovery = TidyFolder(folder, m_services.fileSystem);
     } catch (const PlatformError&) {
+        return;
     }
+    if (recovery.outcome == Recovery::Outcome::Untrusted)
+        m_services.desktop.messageBox(PathToText(UntrustedNotesText(folder, recovery.why)), Desktop::OkOnly, m_appTitle);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

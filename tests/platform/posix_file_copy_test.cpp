@@ -241,14 +241,22 @@ TEST(PosixCopyCloneTest, AFileSystemThatClonesCopiesAtOnce)
     EXPECT_EQ(pauses, 0);
 }
 
-TEST_F(PosixFileCopyTest, LeftoversOfAKilledCopyGoAndThoseOfARunningOneStay)
+// Called only under the folder's lock, which every live run holds: what goes is what
+// provably is a copy's hidden remains, by its exact name, its kind and its owner.
+TEST_F(PosixFileCopyTest, OnlyTheHiddenRemainsOfCopiesGo)
 {
     m_tree.createFile(".tarvos-999999999-0123456789ab.tmp", "half a copy");
-    const std::string running = ".tarvos-" + std::to_string(getpid()) + "-0123456789ab.tmp";
-    m_tree.createFile(running, "a copy under way");
-    m_tree.createFile(".tarvos-notes.tmp", "someone else's");
+    m_tree.createFile(".tarvos-" + std::to_string(getpid()) + "-0123456789ab.tmp", "half a copy of this process");
+    m_tree.createFile(".tarvos-4000001-notes.tmp", "the user's own notes");
+    m_tree.createFile("photo.JPG", "a photo");
+    m_tree.createLink(".tarvos-12-0123456789ab.tmp", m_tree.path("photo.JPG"));
+    m_tree.createFile(".tarvos-13-0123456789ab.tmp", "another user's file");
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    ASSERT_EQ(chown(m_tree.path(".tarvos-13-0123456789ab.tmp").c_str(), geteuid() + 4242, getegid()), 0);
     m_fileSystem.removeLeftovers(m_tree.root());
-    EXPECT_EQ(names(), Names({running, ".tarvos-notes.tmp"}));
+    EXPECT_EQ(names(), Names({".tarvos-12-0123456789ab.tmp", ".tarvos-13-0123456789ab.tmp",
+                              ".tarvos-4000001-notes.tmp", "photo.JPG"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/forwarding_file_system.h"
 #include "support/mounted_image.h"
 #include "support/named_cases.h"
+#include "platform/platform_error.h"
 
 #include <QPushButton>
 
@@ -51,6 +52,16 @@ struct Moment
         KillThenStart,
         // The same, finished by the next run into the folder.
         KillThenRun,
+        // A second window's run, a process of its own, into the same folder with the same list.
+        SecondWindowRuns,
+        // The program is started a second time on the same destination.
+        SecondProgramStarts,
+        // An editor saves the photo at `path` anew: a new file renamed over its name.
+        EditorSaves,
+        // The user removes the file at `path`.
+        UserRemoves,
+        // The disk fills up as the run writes down its placing.
+        PlanCannotBeWritten,
     };
     Kind kind = Kind::Nothing;
     int round = 0;
@@ -68,6 +79,8 @@ struct Scenario
     std::vector<const char*> countFormats = {"-000"};
     Moment moment;
     Files after;
+    // The second window's end message, for SecondWindowRuns.
+    const char* secondMessage = "";
     // The message that ends the run, "{root}" standing for the tree's root; empty when
     // the run ends without one.
     const char* message = "Done.";
@@ -208,6 +221,16 @@ public:
     }
 };
 
+// The real file system, whose disk fills up as the run's placing is written down.
+class FullDiskFileSystem : public ForwardingFileSystem
+{
+public:
+    void flushToDisk(const std::string& path) const override
+    {
+        throw PlatformError::fromErrno(ENOSPC, path);
+    }
+};
+
 class PhotoGuardTest : public Form1Fixture, public ::testing::WithParamInterface<Scenario>
 {
 protected:
@@ -234,8 +257,12 @@ protected:
     void expectEveryPhotoFindable() const;
     void startOnTheDestination();
 
+    void secondWindowRuns();
+
     std::unique_ptr<TestDisk> m_disk;
     ShrinkingFileSystem m_shrinking;
+    FullDiskFileSystem m_fullDisk;
+    std::string m_secondMessage;
 };
 
 void PhotoGuardTest::runInTheWindow()
@@ -245,6 +272,8 @@ void PhotoGuardTest::runInTheWindow()
         m_shrinking.shrinking = path(scenario.moment.path);
         m_fileSystem = &m_shrinking;
     }
+    if (scenario.moment.kind == Moment::Kind::PlanCannotBeWritten)
+        m_fileSystem = &m_fullDisk;
     start();
     box("Text2")->setText(QString::fromUtf8(scenario.countFormats.front()));
     box("Text3")->setText(PathToText(path(scenario.destination)));
@@ -259,6 +288,15 @@ void PhotoGuardTest::runInTheWindow()
         case Moment::Kind::SecondStart: button("PushButton2")->click(); break;
         case Moment::Kind::Close: m_form->close(); break;
         case Moment::Kind::ListShrinks: m_form->fileList().removeItem(m_form->fileList().count()); break;
+        case Moment::Kind::SecondWindowRuns: secondWindowRuns(); break;
+        case Moment::Kind::SecondProgramStarts:
+            EXPECT_EQ(TidyFolder(path(scenario.destination), *m_fileSystem).outcome, Recovery::Outcome::Busy);
+            break;
+        case Moment::Kind::EditorSaves:
+            Create(m_disk->root(), std::string(scenario.moment.path) + ".saving", "photo edited");
+            fs::rename(path(std::string(scenario.moment.path) + ".saving"), path(scenario.moment.path));
+            break;
+        case Moment::Kind::UserRemoves: fs::remove(path(scenario.moment.path)); break;
         default: break;
         }
     });
@@ -267,6 +305,20 @@ void PhotoGuardTest::runInTheWindow()
     if (*scenario.message)
         m_desktop.answerMessageBox(Desktop::Ok);
     button("PushButton2")->click();
+}
+
+void PhotoGuardTest::secondWindowRuns()
+{
+    const std::string list = path(".list");
+    {
+        std::ofstream file(list);
+        for (const std::string& item : GetParam().list)
+            file << path(item) << "\n";
+    }
+    const ChildEnd end = RunChild({TARVOS_RENAME_CHILD, path(GetParam().destination), "Birthday",
+                                   GetParam().countFormats.front(), "never", list});
+    fs::remove(list);
+    m_secondMessage = end.output;
 }
 
 // A photo must exist under a name a person can find: its own, its new one, or a
@@ -336,6 +388,8 @@ TEST_P(PhotoGuardTest, LeavesEveryPhotoWhereTheUserExpectsIt)
         EXPECT_TRUE(messages.front().contains("at line 108")) << messages.front().toStdString();
     if (scenario.moment.kind == Moment::Kind::Close)
         EXPECT_TRUE(m_desktop.programEnded());
+    if (*scenario.secondMessage)
+        EXPECT_EQ(m_secondMessage, WithRoot(scenario.secondMessage, m_disk->root()) + "\n");
 }
 
 const Files ThreeInTheirFolder = {{"Album/Birthday-001.JPG", "photo one"},
@@ -382,15 +436,31 @@ const Scenario Scenarios[] = {
      .after = {{"Album/scan", "the album's scan"}, {"Other/scan", "another scan"}},
      .message = "Done.\n\n1 of 2 files copied. Not copied:\n{root}/Other/scan: its new name {root}/Album/scan is a "
                 "listed photo that has no other copy"},
-    {.name = "new_name_holds_the_only_copy_of_another_listed_photo",
+    // The later item takes the name its earlier one waited for, so the swap it was part
+    // of cannot be whole without losing a photo: nothing moves, and the message says so.
+    {.name = "a_later_item_takes_the_name_a_swapped_photo_waited_for",
      .before = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo two"},
                 {"Pics/z.JPG", "photo z"}},
      .list = {"Album/Birthday-002.JPG", "Album/Birthday-001.JPG", "Pics/z.JPG"},
      .countFormats = {"-000", "-000", "\"-001\""},
-     .after = {{"Album/Birthday-001.JPG", "photo two"}, {"Album/Birthday-002.JPG", "photo one"},
+     .after = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo two"},
                {"Pics/z.JPG", "photo z"}},
-     .message = "Done.\n\n2 of 3 files copied. Not copied:\n{root}/Pics/z.JPG: its new name "
-                "{root}/Album/Birthday-001.JPG holds the only copy of {root}/Album/Birthday-002.JPG"},
+     .message = "Done.\n\n0 of 3 files copied. Not copied:\n{root}/Album/Birthday-002.JPG: its copy was replaced by "
+                "that of {root}/Pics/z.JPG, which got the same name\n{root}/Album/Birthday-001.JPG: its new name "
+                "{root}/Album/Birthday-002.JPG is a listed photo that has no other copy\n{root}/Pics/z.JPG: its new "
+                "name {root}/Album/Birthday-001.JPG is a listed photo that has no other copy"},
+    // p and q have the same size and time: only their bytes tell that q's copy at 009 is
+    // no copy of p, whose own name r's copy would take.
+    {.name = "photos_of_equal_size_and_time_never_stand_in_for_each_other",
+     .before = {{"Album/Birthday-009.JPG", "an older unlisted photo"}, {"Album/Birthday-002.JPG", "photo P"},
+                {"Album/Birthday-003.JPG", "photo Q"}, {"Album/r.JPG", "photo R"}},
+     .list = {"Album/Birthday-002.JPG", "Album/Birthday-003.JPG", "Album/r.JPG"},
+     .countFormats = {"\"-009\"", "\"-009\"", "\"-002\""},
+     .after = {{"Album/Birthday-009.JPG", "photo Q"}, {"Album/Birthday-002.JPG", "photo P"},
+               {"Album/Birthday-003.JPG", "photo Q"}, {"Album/r.JPG", "photo R"}},
+     .message = "Done.\n\n1 of 3 files copied. Not copied:\n{root}/Album/Birthday-002.JPG: its copy was replaced by "
+                "that of {root}/Album/Birthday-003.JPG, which got the same name\n{root}/Album/r.JPG: its new name "
+                "{root}/Album/Birthday-002.JPG is a listed photo that has no other copy"},
     {.name = "count_format_changed_so_that_a_later_name_falls_on_an_earlier_copy",
      .before = {{"Pics/a.JPG", "photo a"}, {"Pics/b.JPG", "photo b"}, {"Pics/c.JPG", "photo c"}, {"Party", "dir:"}},
      .list = {"Pics/a.JPG", "Pics/b.JPG", "Pics/c.JPG"},
@@ -408,6 +478,57 @@ const Scenario Scenarios[] = {
      .list = ThreeRotated,
      .moment = {Moment::Kind::SecondStart, 1},
      .after = ThreeRenamed},
+    {.name = "a_second_window_runs_into_the_same_folder_meanwhile",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::SecondWindowRuns, 2},
+     .after = ThreeRenamed,
+     .secondMessage = "Another Tarvos window is renaming photos into {root}/Album. Start again when it is done."},
+    {.name = "the_program_started_again_meanwhile_leaves_the_run_alone",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::SecondProgramStarts, 3},
+     .after = ThreeRenamed},
+    {.name = "an_editor_saves_a_listed_photo_during_the_run",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::EditorSaves, 2, "Album/Birthday-003.JPG"},
+     // The photo as it was before the save is now only in its waiting copy, which stays.
+     .after = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo two"},
+               {"Album/Birthday-003.JPG", "photo edited"}, {"Album/Birthday-001 (Tarvos, waiting).JPG", "photo three"}},
+     .message = "Done.\n\n0 of 3 files copied. Not copied:\n{root}/Album/Birthday-003.JPG: its new name "
+                "{root}/Album/Birthday-001.JPG is a listed photo that has no other copy; its copy is kept as "
+                "{root}/Album/Birthday-001 (Tarvos, waiting).JPG\n{root}/Album/Birthday-001.JPG: "
+                "its new name {root}/Album/Birthday-002.JPG is a listed photo that has no other copy\n"
+                "{root}/Album/Birthday-002.JPG: its new name {root}/Album/Birthday-003.JPG is a listed photo that has "
+                "no other copy"},
+    {.name = "a_listed_link_at_an_earlier_items_new_name",
+     .before = {{"Pics/a.JPG", "photo a"}, {"Pics/b.JPG", "photo b"}, {"Party/Birthday-001.JPG", "link:../Pics/b.JPG"}},
+     .list = {"Pics/a.JPG", "Party/Birthday-001.JPG"},
+     .destination = "Party",
+     .after = {{"Pics/a.JPG", "photo a"}, {"Pics/b.JPG", "photo b"}, {"Party/Birthday-001.JPG", "photo a"},
+               {"Party/Birthday-002.JPG", "photo b"}}},
+    {.name = "a_waiting_copy_removed_by_the_user_before_the_placing",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::UserRemoves, 3, "Album/Birthday-001 (Tarvos, waiting).JPG"},
+     .after = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo one"},
+               {"Album/Birthday-003.JPG", "photo three"},
+               {"Album/Birthday-003 (Tarvos, waiting).JPG", "photo two"}},
+     .message = "Done.\n\n1 of 3 files copied. Not copied:\n{root}/Album/Birthday-003.JPG: its waiting copy "
+                "{root}/Album/Birthday-001 (Tarvos, waiting).JPG was gone; its copy is kept as "
+                "{root}/Album/Birthday-001 (Tarvos, waiting).JPG\n{root}/Album/Birthday-002.JPG: the photo at its new "
+                "name has no other copy now; its copy is kept as {root}/Album/Birthday-003 (Tarvos, waiting).JPG"},
+    {.name = "the_disk_fills_up_as_the_placing_is_written_down",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::PlanCannotBeWritten},
+     .after = ThreeInTheirFolder,
+     .message = "Done.\n\n0 of 3 files copied. Not copied:\n{root}/Album/Birthday-003.JPG: its copy could not be given "
+                "its name, as the run's notes could not be written (the disk is full)\n{root}/Album/Birthday-001.JPG: "
+                "its copy could not be given its name, as the run's notes could not be written (the disk is full)\n"
+                "{root}/Album/Birthday-002.JPG: its copy could not be given its name, as the run's notes could not be "
+                "written (the disk is full)"},
     {.name = "list_changed_under_the_run",
      .before = {{"Pics/a.JPG", "photo a"}, {"Pics/b.JPG", "photo b"}, {"Pics/c.JPG", "photo c"}, {"Party", "dir:"}},
      .list = {"Pics/a.JPG", "Pics/b.JPG", "Pics/c.JPG"},
@@ -563,8 +684,9 @@ TEST_F(ManyPhotosKilledTest, EveryPhotoIsFoundAfterTheKillAndTheNextStartFinishe
     ASSERT_TRUE(end.killed) << end.output;
     std::set<std::string> visible;
     std::size_t hidden = 0;
+    // The killed run's lock holds no photo; the next start takes it over and removes it.
     for (const auto& entry : fs::directory_iterator(album)) {
-        if (entry.path().filename().string().starts_with('.'))
+        if (entry.path().filename().string().starts_with('.') && entry.path().filename() != ".tarvos.lock")
             ++hidden;
         else
             visible.insert(ReadFile(entry.path()));

@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#ifndef _WIN32
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace tarvos;
 
@@ -21,12 +28,16 @@ protected:
     std::string content(const std::string& relative) const { return m_tree.read(relative); }
     Names names() const { return m_tree.names(); }
 
-    Fingerprint fingerprint(const std::string& relative) const { return m_fileSystem.entry(m_tree.path(relative))->fingerprint; }
+    ContentDigest digest(const std::string& relative) const { return *m_fileSystem.contentDigest(m_tree.path(relative)); }
 
     PlacingStep place(const std::string& waiting, const std::string& target, const std::string& keeper) const
     {
-        return {PlacingStep::Action::Place, m_tree.path(waiting), m_tree.path(target), fingerprint(target),
-                m_tree.path(keeper)};
+        return {PlacingStep::Action::Place, m_tree.path(waiting), digest(waiting), m_tree.path(target),
+                digest(target), m_tree.path(keeper)};
+    }
+    PlacingStep takeBack(const std::string& waiting, const std::string& source) const
+    {
+        return {PlacingStep::Action::Discard, m_tree.path(waiting), digest(waiting), {}, {}, m_tree.path(source)};
     }
 
     TempTree m_tree;
@@ -68,10 +79,18 @@ const StepCase StepCases[] = {
     {"the_other_copy_of_what_goes_is_gone",
      [](const TempTree& tree) { tree.remove("Birthday-002 (Tarvos, waiting).JPG"); }, false,
      {"Birthday-001 (Tarvos, waiting).JPG", "Birthday-001.JPG"}},
+    // Same size, and the same time where the test runs within a second: only the bytes
+    // tell them apart.
+    {"the_other_copy_now_holds_other_bytes_of_the_same_size",
+     [](const TempTree& tree) { tree.createFile("Birthday-002 (Tarvos, waiting).JPG", "photo ONE"); }, false,
+     {"Birthday-001 (Tarvos, waiting).JPG", "Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
     {"new_name_free_since", [](const TempTree& tree) { tree.remove("Birthday-001.JPG"); },
      true, {"Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
-    {"done_before", [](const TempTree& tree) { tree.remove("Birthday-001 (Tarvos, waiting).JPG"); },
-     true, {"Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
+    {"waiting_copy_gone", [](const TempTree& tree) { tree.remove("Birthday-001 (Tarvos, waiting).JPG"); },
+     false, {"Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
+    {"waiting_copy_changed",
+     [](const TempTree& tree) { tree.createFile("Birthday-001 (Tarvos, waiting).JPG", "photo TWO"); }, false,
+     {"Birthday-001 (Tarvos, waiting).JPG", "Birthday-001.JPG", "Birthday-002 (Tarvos, waiting).JPG"}},
 };
 INSTANTIATE_NAMED_CASES(Table, CarryOutTest, StepCases);
 
@@ -92,8 +111,8 @@ TEST_F(PlacingJournalTest, APlanWrittenBeforeAKillIsFinishedFromTheJournalWhatev
     m_tree.createFile("b (Tarvos, waiting).JPG", "photo one");
     {
         PlacingJournal journal(m_fileSystem);
-        journal.noteWaiting(m_tree.path(odd + " (Tarvos, waiting).JPG"), m_tree.path(odd + ".JPG"), m_tree.path("b.JPG"));
-        journal.noteWaiting(m_tree.path("b (Tarvos, waiting).JPG"), m_tree.path("b.JPG"), m_tree.path(odd + ".JPG"));
+        journal.noteWaiting(takeBack(odd + " (Tarvos, waiting).JPG", "b.JPG"));
+        journal.noteWaiting(takeBack("b (Tarvos, waiting).JPG", odd + ".JPG"));
         journal.writePlan({place(odd + " (Tarvos, waiting).JPG", odd + ".JPG", "b (Tarvos, waiting).JPG"),
                            place("b (Tarvos, waiting).JPG", "b.JPG", odd + ".JPG")});
         // Killed here: the journal object is dropped without being closed.
@@ -117,8 +136,8 @@ TEST_F(PlacingJournalTest, CopiesOfARunKilledBeforeItsPlanAreTakenBackWhereTheir
     m_tree.createFile("y (Tarvos, waiting).JPG", "photo b");
     {
         PlacingJournal journal(m_fileSystem);
-        journal.noteWaiting(m_tree.path("x (Tarvos, waiting).JPG"), m_tree.path("x.JPG"), m_tree.path("a.JPG"));
-        journal.noteWaiting(m_tree.path("y (Tarvos, waiting).JPG"), m_tree.path("y.JPG"), m_tree.path("b.JPG"));
+        journal.noteWaiting(takeBack("x (Tarvos, waiting).JPG", "a.JPG"));
+        journal.noteWaiting(takeBack("y (Tarvos, waiting).JPG", "b.JPG"));
     }
 
     RecoverInterruptedRun(m_tree.root(), m_fileSystem);
@@ -126,28 +145,27 @@ TEST_F(PlacingJournalTest, CopiesOfARunKilledBeforeItsPlanAreTakenBackWhereTheir
     EXPECT_EQ(names(), Names({"a.JPG", "b.JPG", "y (Tarvos, waiting).JPG"}));
 }
 
-// A source in another folder is noted by its whole path, separators and all, and found
-// again from it; the journal's folder may be given with or without its separator.
-TEST_F(PlacingJournalTest, SourcesInOtherFoldersAreFoundAgainByTheirWholePath)
+// Notes name files of their own folder only: a copy whose photo lies elsewhere keeps its
+// waiting name, which says what it is; the journal's folder may be given with or
+// without its separator.
+TEST_F(PlacingJournalTest, ACopyWhosePhotoIsInAnotherFolderKeepsItsWaitingName)
 {
     m_tree.createFile("Pics/a.JPG", "photo a");
-    m_tree.createFile("Pics/b.JPG", "photo b, changed since");
+    m_tree.createFile("Album/a.JPG", "photo a");
     m_tree.createFile("Album/x (Tarvos, waiting).JPG", "photo a");
-    m_tree.createFile("Album/y (Tarvos, waiting).JPG", "photo b");
+    m_tree.createFile("Album/y (Tarvos, waiting).JPG", "photo a");
     {
         PlacingJournal journal(m_fileSystem);
-        journal.noteWaiting(m_tree.path("Album/x (Tarvos, waiting).JPG"), m_tree.path("Album/x.JPG"),
-                            m_tree.path("Pics/a.JPG"));
-        journal.noteWaiting(m_tree.path("Album/y (Tarvos, waiting).JPG"), m_tree.path("Album/y.JPG"),
-                            m_tree.path("Pics/b.JPG"));
+        journal.noteWaiting(takeBack("Album/x (Tarvos, waiting).JPG", "Pics/a.JPG"));
+        journal.noteWaiting(takeBack("Album/y (Tarvos, waiting).JPG", "Album/a.JPG"));
     }
-    EXPECT_NE(m_tree.read("Album/" + std::string(PlacingJournal::FileName)).find(m_tree.path("Pics/a.JPG")),
+    EXPECT_EQ(m_tree.read("Album/" + std::string(PlacingJournal::FileName)).find(m_tree.path("Pics")),
               std::string::npos);
 
-    RecoverInterruptedRun(m_tree.folder("Album"), m_fileSystem);
+    EXPECT_EQ(RecoverInterruptedRun(m_tree.folder("Album"), m_fileSystem).outcome, Recovery::Outcome::Finished);
 
-    EXPECT_EQ(m_tree.names("Album"), Names({"y (Tarvos, waiting).JPG"}));
-    EXPECT_EQ(m_tree.names("Pics"), Names({"a.JPG", "b.JPG"}));
+    EXPECT_EQ(m_tree.names("Album"), Names({"a.JPG", "x (Tarvos, waiting).JPG"}));
+    EXPECT_EQ(m_tree.names("Pics"), Names({"a.JPG"}));
 }
 
 // A path in the system's own form, given with "/" between names.
@@ -166,3 +184,172 @@ TEST(WaitingNameTest, SaysWhatTheCopyWaitsForBeforeItsExtension)
 }
 
 } // namespace
+
+#ifndef _WIN32
+namespace {
+
+// Every file found on disk is input: notes that do not prove to be the program's own,
+// for this user, naming only files of their own folder as it made them, are never
+// obeyed, in whole or in part, and never hang or exhaust the start.
+struct NotesCase
+{
+    const char* name;
+    // Makes the journal in the tree's root.
+    std::function<void(const TempTree&, const std::string& journal)> write;
+    Recovery::Outcome outcome;
+};
+
+class HostileNotesTest : public PlacingJournalTest, public ::testing::WithParamInterface<NotesCase>
+{
+};
+
+const std::string Victim = "victim.JPG";
+const std::string Waiting = "victim (Tarvos, waiting).JPG";
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Journal(const std::string& lines)
+{
+    return "Tarvos journal 2\n" + lines;
+}
+
+// The digest a line must carry for the file content "photo v".
+const std::string VictimDigest = [] {
+    TempTree tree;
+    tree.createFile("v", "photo v");
+    const ContentDigest digest = *FileSystem::native().contentDigest(tree.path("v"));
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(digest.hash));
+    return std::to_string(digest.size) + "\t" + hash;
+}();
+
+TEST_P(HostileNotesTest, LeavesEveryFileAsItWas)
+{
+    m_tree.createFile(Victim, "photo v");
+    m_tree.createFile(Waiting, "photo v");
+    m_tree.createFile("Elsewhere/" + Victim, "photo v");
+    const std::string journal = m_tree.path(PlacingJournal::FileName);
+    GetParam().write(m_tree, journal);
+    const Names before = m_tree.names();
+
+    EXPECT_EQ(RecoverInterruptedRun(m_tree.root(), m_fileSystem).outcome, GetParam().outcome);
+
+    Names after = m_tree.names();
+    if (GetParam().outcome == Recovery::Outcome::Finished)
+        after.push_back(PlacingJournal::FileName), std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(content(Victim), "photo v");
+    EXPECT_EQ(content(Waiting), "photo v");
+    EXPECT_EQ(m_tree.read("Elsewhere/" + Victim), "photo v");
+}
+
+const NotesCase NotesCases[] = {
+    {"an_older_journal_without_its_version",
+     [](const TempTree&, const std::string& journal) { WriteText(journal, "wait\t" + Waiting + "\tx\t" + Victim + "\n"); },
+     Recovery::Outcome::Untrusted},
+    {"absolute_path",
+     [](const TempTree& tree, const std::string& journal) {
+         WriteText(journal, Journal("wait\t" + tree.path("Elsewhere/" + Waiting) + "\t" + VictimDigest + "\t" + Victim + "\n"));
+     },
+     Recovery::Outcome::Untrusted},
+    {"parent_folder",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("placing\nplace\t" + Waiting + "\t" + VictimDigest + "\t../" + Victim + "\t" + VictimDigest + "\t" + Victim + "\nend\n"));
+     },
+     Recovery::Outcome::Untrusted},
+    {"the_journal_itself_as_a_target",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("placing\nplace\t" + Waiting + "\t" + VictimDigest + "\t" + PlacingJournal::FileName + "\t\t\t\nend\n"));
+     },
+     Recovery::Outcome::Untrusted},
+    {"a_photo_named_as_a_waiting_copy",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("wait\t" + Victim + "\t" + VictimDigest + "\t" + Waiting + "\n"));
+     },
+     Recovery::Outcome::Untrusted},
+    {"a_file_as_its_own_keeper",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("wait\t" + Waiting + "\t" + VictimDigest + "\t" + Waiting + "\n"));
+     },
+     Recovery::Outcome::Finished},
+    {"no_keeper",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("wait\t" + Waiting + "\t" + VictimDigest + "\t\n"));
+     },
+     Recovery::Outcome::Finished},
+    {"a_digest_the_file_does_not_have",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("wait\t" + Waiting + "\t7\t0123456789abcdef\t" + Victim + "\n"));
+     },
+     Recovery::Outcome::Finished},
+    {"a_replacement_without_a_keeper",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("placing\nplace\t" + Waiting + "\t" + VictimDigest + "\t" + Victim + "\t" + VictimDigest + "\t\nend\n"));
+     },
+     Recovery::Outcome::Finished},
+    {"a_damaged_line",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("wait\t" + Waiting + "\t" + VictimDigest + "\n" + "wait\t%zz (Tarvos, waiting)\t1\t0\tx\n"));
+     },
+     Recovery::Outcome::Untrusted},
+    {"another_users_journal",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("wait\t" + Waiting + "\t" + VictimDigest + "\t" + Victim + "\n"));
+         if (geteuid() == 0)
+             EXPECT_EQ(chown(journal.c_str(), 4242, 4242), 0);
+     },
+     Recovery::Outcome::Untrusted},
+    {"a_named_pipe", [](const TempTree&, const std::string& journal) { mkfifo(journal.c_str(), 0600); },
+     Recovery::Outcome::Untrusted},
+    {"a_link_to_an_endless_file",
+     [](const TempTree&, const std::string& journal) { EXPECT_EQ(symlink("/dev/zero", journal.c_str()), 0); },
+     Recovery::Outcome::Untrusted},
+    {"a_huge_file",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal(""));
+         EXPECT_EQ(truncate(journal.c_str(), 200l << 20), 0);
+     },
+     Recovery::Outcome::Untrusted},
+};
+INSTANTIATE_NAMED_CASES(Notes, HostileNotesTest, NotesCases);
+
+// Another process's run holds the folder: neither its notes nor the hidden remains of its
+// copies are touched; once it is killed, the lock proves it gone and the next start tidies.
+TEST_F(PlacingJournalTest, ALiveRunsFolderIsLeftAloneUntilItsProcessIsGone)
+{
+    m_tree.createFile("a.JPG", "photo a");
+    m_tree.createFile("a (Tarvos, waiting).JPG", "photo a");
+    m_tree.createFile(".tarvos-77-0123456789ab.tmp", "half a copy");
+    {
+        PlacingJournal journal(m_fileSystem);
+        journal.noteWaiting(takeBack("a (Tarvos, waiting).JPG", "a.JPG"));
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t run = fork();
+    if (run == 0) {
+        const auto lock = m_fileSystem.lockFolder(m_tree.root());
+        char held = lock ? 'y' : 'n';
+        (void)!write(ready[1], &held, 1);
+        pause();
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    const Names before = names();
+
+    EXPECT_EQ(TidyFolder(m_tree.root(), m_fileSystem).outcome, Recovery::Outcome::Busy);
+    EXPECT_EQ(names(), before);
+
+    kill(run, SIGKILL);
+    waitpid(run, nullptr, 0);
+    EXPECT_EQ(TidyFolder(m_tree.root(), m_fileSystem).outcome, Recovery::Outcome::Finished);
+    EXPECT_EQ(names(), Names({"a.JPG"}));
+}
+
+} // namespace
+#endif

@@ -172,10 +172,27 @@ public:
     {
         ForwardingFileSystem::removeLeftovers(real(folder));
     }
-    std::optional<std::string> readTextFile(const std::string& path) const override
+    bool sameContent(const std::string& one, const std::string& other) const override
     {
-        return ForwardingFileSystem::readTextFile(real(path));
+        return ForwardingFileSystem::sameContent(real(one), real(other));
     }
+    std::optional<ContentDigest> contentDigest(const std::string& path) const override
+    {
+        return ForwardingFileSystem::contentDigest(real(path));
+    }
+    std::unique_ptr<FolderLock> lockFolder(const std::string& folder) const override
+    {
+        return ForwardingFileSystem::lockFolder(real(folder));
+    }
+    OwnTextFile readOwnTextFile(const std::string& path, std::size_t maxBytes) const override
+    {
+        return ForwardingFileSystem::readOwnTextFile(real(path), maxBytes);
+    }
+    std::unique_ptr<Log> createLog(const std::string& path) const override
+    {
+        return ForwardingFileSystem::createLog(real(path));
+    }
+    void flushToDisk(const std::string& path) const override { ForwardingFileSystem::flushToDisk(real(path)); }
 
 private:
     std::string real(const std::string& path) const

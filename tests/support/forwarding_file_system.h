@@ -42,11 +42,23 @@ public:
     void moveOnto(const std::string& from, const std::string& to) const override { m_inner.moveOnto(from, to); }
     void removeFile(const std::string& path) const override { m_inner.removeFile(path); }
     void removeLeftovers(const std::string& folder) const override { m_inner.removeLeftovers(folder); }
-    std::optional<std::string> readTextFile(const std::string& path) const override
+    bool sameContent(const std::string& one, const std::string& other) const override
     {
-        return m_inner.readTextFile(path);
+        return m_inner.sameContent(one, other);
     }
-    std::unique_ptr<Log> openLog(const std::string& path) const override { return m_inner.openLog(path); }
+    std::optional<ContentDigest> contentDigest(const std::string& path) const override
+    {
+        return m_inner.contentDigest(path);
+    }
+    std::unique_ptr<FolderLock> lockFolder(const std::string& folder) const override
+    {
+        return m_inner.lockFolder(folder);
+    }
+    OwnTextFile readOwnTextFile(const std::string& path, std::size_t maxBytes) const override
+    {
+        return m_inner.readOwnTextFile(path, maxBytes);
+    }
+    std::unique_ptr<Log> createLog(const std::string& path) const override { return m_inner.createLog(path); }
     void flushToDisk(const std::string& path) const override { m_inner.flushToDisk(path); }
 
 private:
