@@ -1,9 +1,9 @@
 #include "folders/folder_tree_files.h"
 
+#include "common/error_trap.h"
 #include "folders/list_files.h"
 #include "folders/listing_read_ahead.h"
 #include "folders/path_rules.h"
-#include "folders/error_trap.h"
 #include "platform/path_style.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #include "rename/placing_journal.h"
 
+#include "common/split_text.h"
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
-#include "folders/split_text.h"
 #include "rename/naming_rule.h"
 
 #include <cstdlib>
