@@ -12,9 +12,6 @@ namespace tarvos {
 
 namespace {
 
-// Archive + hidden and no other bit, as temporary files of office programs carry; exact on purpose.
-constexpr int HiddenArchiveOnly = 34;
-
 // Runs a numbered statement under the trap when there is one; without it a failure
 // propagates, so the caller can skip what failed.
 void Step(ErrorTrap* trap, int number, const std::function<void()>& statement)
@@ -46,7 +43,7 @@ void AddFolderFiles(const std::string& entry, ListingReadAhead::Listing listing,
         // The listing has kept only names that open for queries, and mostly tells their
         // attribute value too; the value is the one test left.
         const auto notHiddenArchiveOnly = [&] {
-            return file.hiddenArchiveOnly ? !*file.hiddenArchiveOnly : fileSystem.attributes(path) != HiddenArchiveOnly;
+            return file.hiddenArchiveOnly ? !*file.hiddenArchiveOnly : !HiddenArchiveOnly(fileSystem.attributes(path));
         };
         try {
             if (Test(trap, 128, notHiddenArchiveOnly))
