@@ -1,7 +1,7 @@
 #include "filelist/dialog_selection.h"
 
+#include "common/split_text.h"
 #include "folders/path_rules.h"
-#include "folders/split_text.h"
 
 namespace tarvos {
 

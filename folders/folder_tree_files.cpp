@@ -1,9 +1,9 @@
 #include "folders/folder_tree_files.h"
 
+#include "common/error_trap.h"
 #include "folders/list_files.h"
 #include "folders/listing_read_ahead.h"
 #include "folders/path_rules.h"
-#include "folders/error_trap.h"
 #include "platform/path_style.h"
 
 #include <exception>
@@ -11,9 +11,6 @@
 namespace tarvos {
 
 namespace {
-
-// Archive + hidden and no other bit, as temporary files of office programs carry; exact on purpose.
-constexpr int HiddenArchiveOnly = 34;
 
 // Runs a numbered statement under the trap when there is one; without it a failure
 // propagates, so the caller can skip what failed.
@@ -46,7 +43,7 @@ void AddFolderFiles(const std::string& entry, ListingReadAhead::Listing listing,
         // The listing has kept only names that open for queries, and mostly tells their
         // attribute value too; the value is the one test left.
         const auto notHiddenArchiveOnly = [&] {
-            return file.hiddenArchiveOnly ? !*file.hiddenArchiveOnly : fileSystem.attributes(path) != HiddenArchiveOnly;
+            return file.hiddenArchiveOnly ? !*file.hiddenArchiveOnly : !HiddenArchiveOnly(fileSystem.attributes(path));
         };
         try {
             if (Test(trap, 128, notHiddenArchiveOnly))

@@ -11,8 +11,8 @@ class ErrorTrap;
 class ListingReadAhead;
 
 // The files of a walked folder list that match pattern, folder by folder in the list's
-// order: names beginning with "~" and files whose attribute value is exactly 34
-// (archive + hidden) are left out; every path is cleaned. With a trap, failures are
+// order: names beginning with "~" and files whose attribute value is HiddenArchiveOnly
+// (platform/file_system.h) are left out; every path is cleaned. With a trap, failures are
 // reported with the step numbers of "Add All Image File(s) In Folder" and the loop goes
 // on; without one, a failing folder or file is skipped.
 std::vector<std::string> FolderTreeFiles(const std::vector<std::string>& folders, const std::string& pattern,

@@ -1,8 +1,8 @@
 #include "folders/folder_walk.h"
 
+#include "common/error_trap.h"
 #include "folders/folder_loop_guard.h"
 #include "folders/path_rules.h"
-#include "folders/error_trap.h"
 #include "platform/path_length.h"
 #include "platform/path_style.h"
 #include "platform/platform_error.h"

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "common/worker_pool.h"
 #include "platform/file_system.h"
 
-#include <condition_variable>
-#include <deque>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tarvos {
@@ -27,8 +25,8 @@ public:
         std::exception_ptr failure;
     };
 
+    // Listings not taken when it is destroyed are left unread: they are only names.
     ListingReadAhead(std::string pattern, const FileSystem& fileSystem);
-    ~ListingReadAhead();
     ListingReadAhead(const ListingReadAhead&) = delete;
     ListingReadAhead& operator=(const ListingReadAhead&) = delete;
 
@@ -38,19 +36,14 @@ public:
     Listing take(const std::string& folder);
 
 private:
-    void work();
     Listing list(const std::string& folder) const;
 
     const std::string m_pattern;
     const FileSystem& m_fileSystem;
-    std::mutex m_mutex;
-    std::condition_variable m_queued;
-    std::condition_variable m_listed;
-    std::deque<std::string> m_queue;
-    // Every folder added, with its listing once made.
+    WorkerPool<std::pair<std::string, Listing>> m_pool;
+    // Every folder added and not yet taken, with its listing once the pool gave it; only
+    // the caller's thread uses it.
     std::unordered_map<std::string, std::optional<Listing>> m_listings;
-    bool m_stopping = false;
-    std::vector<std::thread> m_threads;
 };
 
 } // namespace tarvos

@@ -75,8 +75,7 @@ struct OwnTextFile
 struct FoundFile
 {
     std::string name;
-    // Whether its attribute value is exactly hidden + archive (34), as the temporary files
-    // of office programs are, which adding a folder passes over; empty where the listing
+    // Whether its attribute value is HiddenArchiveOnly (below); empty where the listing
     // cannot tell.
     std::optional<bool> hiddenArchiveOnly;
 };
@@ -194,5 +193,12 @@ public:
     // Returns once everything written to the file system that holds path is on disk.
     virtual void flushToDisk(const std::string& path) const = 0;
 };
+
+// An attribute value of exactly hidden + archive (34), as the temporary files of office
+// programs carry, and which adding a folder passes over; exact on purpose.
+constexpr bool HiddenArchiveOnly(int attributes)
+{
+    return attributes == (FileSystem::Hidden | FileSystem::Archive);
+}
 
 } // namespace tarvos

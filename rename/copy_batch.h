@@ -1,6 +1,6 @@
 #pragma once
 
-#include "folders/paced_events.h"
+#include "common/paced_events.h"
 #include "platform/file_system.h"
 #include "rename/copy_workers.h"
 #include "rename/guard_item.h"

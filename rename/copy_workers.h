@@ -1,23 +1,21 @@
 #pragma once
 
+#include "common/worker_pool.h"
 #include "platform/file_system.h"
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tarvos {
 
 // Copies to names known to be free, on threads beside the window's, so that the window
 // thread keeps to the steps of each photo while the disk works. Finished copies come
-// back in any order, for the window thread to take in.
+// back in any order, for the window thread to take in. Copies queued and not started
+// when the workers are destroyed are not made; see the constructor for those finished.
 class CopyWorkers
 {
 public:
@@ -30,7 +28,6 @@ public:
     };
 
     explicit CopyWorkers(const FileSystem& fileSystem);
-    ~CopyWorkers();
     CopyWorkers(const CopyWorkers&) = delete;
     CopyWorkers& operator=(const CopyWorkers&) = delete;
 
@@ -43,27 +40,8 @@ public:
     std::vector<Result> finishAll(const std::function<void()>& betweenParts);
 
 private:
-    struct Job
-    {
-        std::size_t item;
-        std::string source;
-        std::string target;
-    };
-
-    void work();
-    void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done,
-                   const std::function<void()>& betweenParts);
-
     const FileSystem& m_fileSystem;
-    std::mutex m_mutex;
-    std::condition_variable m_jobsWaiting;
-    std::condition_variable m_progress;
-    std::deque<Job> m_jobs;
-    std::vector<Result> m_results;
-    std::size_t m_underWay = 0;
-    int m_partsDone = 0;
-    bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+    WorkerPool<Result> m_pool;
 };
 
 } // namespace tarvos

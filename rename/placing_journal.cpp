@@ -1,6 +1,6 @@
 #include "rename/placing_journal.h"
 
-#include "folders/split_text.h"
+#include "common/split_text.h"
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
 

@@ -1,7 +1,7 @@
 #include "rename/rename_run.h"
 
+#include "common/error_trap.h"
 #include "folders/path_rules.h"
-#include "folders/error_trap.h"
 #include "platform/event_pump.h"
 #include "platform/platform_error.h"
 #include "rename/copy_batch.h"

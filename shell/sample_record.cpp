@@ -1,9 +1,9 @@
 #include "shell/sample_record.h"
 
+#include "common/split_text.h"
 #include "folders/list_files.h"
 #include "folders/path_rules.h"
 #include "platform/path_style.h"
-#include "folders/split_text.h"
 
 namespace tarvos {
 

@@ -20,6 +20,7 @@
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/fs.h>
+#include <sys/vfs.h>
 #endif
 
 namespace tarvos {
@@ -66,11 +67,11 @@ public:
     int get() const { return m_fd; }
 
     // A late write error (a full share, say) shows only here.
-    void close(const std::string& path)
+    void close(const std::string& path, int (*closeFile)(int fd))
     {
         const int fd = m_fd;
         m_fd = -1;
-        if (::close(fd) != 0 && errno != EINTR)
+        if ((closeFile ? closeFile : ::close)(fd) != 0 && errno != EINTR)
             ThrowErrno(errno, path);
     }
 
@@ -251,6 +252,39 @@ void WriteCopy(const CopyJob& job, const CopyRoutes& routes)
     futimens(job.target, times);
 }
 
+// A local disk is known by its device after the first copy to it, so that a copy there
+// costs no call more than before.
+bool NeedsSync(int fd, std::uint64_t device, const CopyRoutes& routes)
+{
+    if (routes.syncEverywhere)
+        return true;
+#ifdef __linux__
+    static std::atomic<std::uint64_t> localDevice{~std::uint64_t{0}};
+    if (device == localDevice.load(std::memory_order_relaxed))
+        return false;
+    struct statfs fileSystem {};
+    if (fstatfs(fd, &fileSystem) != 0 || SyncedBeforeNaming(static_cast<long>(fileSystem.f_type)))
+        return true;
+    localDevice.store(device, std::memory_order_relaxed);
+#else
+    (void)fd, (void)device;
+#endif
+    return false;
+}
+
+// Called with the copy written and not yet named, so that a write error that shows only
+// now leaves no file under the new name.
+void MakeSureOfData(int fd, const FileIdentity& copy, const std::string& path, const CopyRoutes& routes)
+{
+    if (!NeedsSync(fd, copy.device, routes))
+        return;
+    int (*const sync)(int) = routes.syncData ? routes.syncData : ::fdatasync;
+    while (sync(fd) != 0) {
+        if (errno != EINTR)
+            ThrowErrno(errno, path);
+    }
+}
+
 // A file without a name that vanishes unless it is given one: nothing is left behind
 // whatever happens to the copy. Empty where the file system cannot make one.
 std::optional<FileHandle> CreateUnnamed(const std::string& folder, const CopyRoutes& routes)
@@ -349,12 +383,14 @@ std::optional<FileIdentity> CopyThroughUnnamed(const CopyJob& job, const FileHan
                                                const CopyRoutes& routes)
 {
     WriteCopy(job, routes);
+    const FileIdentity copy = IdentityOf(unnamed.get(), job.targetPath);
+    MakeSureOfData(unnamed.get(), copy, job.targetPath, routes);
     if (!LinkUnnamed(unnamed.get(), job.targetPath, routes)) {
         if (!replace)
             return std::nullopt;
         ReplaceWithUnnamed(unnamed.get(), ParentFolder(job.targetPath), job.targetPath, routes);
     }
-    return IdentityOf(unnamed.get(), job.targetPath);
+    return copy;
 }
 
 std::optional<FileIdentity> CopyThroughTemporary(int source, const struct stat& info, const std::string& sourcePath,
@@ -368,7 +404,8 @@ std::optional<FileIdentity> CopyThroughTemporary(int source, const struct stat& 
     try {
         WriteCopy({source, to.get(), info, sourcePath, target, betweenChunks}, routes);
         copy = IdentityOf(to.get(), target);
-        to.close(target);
+        MakeSureOfData(to.get(), copy, target, routes);
+        to.close(target, routes.closeFile);
     } catch (...) {
         unlink(temporary.c_str());
         throw;
@@ -380,6 +417,24 @@ std::optional<FileIdentity> CopyThroughTemporary(int source, const struct stat& 
 }
 
 } // namespace
+
+bool SyncedBeforeNaming(long fileSystemType)
+{
+    // The types' numbers, as the kernel gives them in f_type.
+    constexpr std::uint32_t Nfs = 0x6969;
+    constexpr std::uint32_t Smb = 0x517B;
+    constexpr std::uint32_t Cifs = 0xFF534D42;
+    constexpr std::uint32_t Smb2 = 0xFE534D42;
+    constexpr std::uint32_t Fuse = 0x65735546;
+    switch (static_cast<std::uint32_t>(fileSystemType)) {
+    case Nfs:
+    case Smb:
+    case Cifs:
+    case Smb2:
+    case Fuse: return true;
+    default: return false;
+    }
+}
 
 std::optional<FileIdentity> PosixCopyFile(const std::string& source, const std::string& target, bool replace,
                                           const FileSystem::BetweenChunks& betweenChunks, const CopyRoutes& routes)

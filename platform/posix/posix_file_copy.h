@@ -19,7 +19,20 @@ struct CopyRoutes
     // Off: a file without a name is named through /proc, as for a user the system does
     // not let name it from its descriptor.
     bool directLink = true;
+    // On: the copy's data is synced before it takes its name on any file system, as it
+    // is on those of SyncedBeforeNaming.
+    bool syncEverywhere = false;
+    // Stand-ins for fdatasync and close on the copy; empty calls the system's. Tests give
+    // ones that fail as a full share does.
+    int (*syncData)(int fd) = nullptr;
+    int (*closeFile)(int fd) = nullptr;
 };
+
+// Whether a copy on a file system of this type (statfs's f_type) has its data synced
+// before it takes its name: on shares (NFS, SMB) and in user space (FUSE) a write error
+// may show only then, and a copy must not hold its name with data that never arrived.
+// Local disks report their errors at the write, and go without the cost of a sync.
+bool SyncedBeforeNaming(long fileSystemType);
 
 // File copies on Linux and other POSIX systems: a clone where the file system offers
 // one, else the kernel's own copy, else a read/write loop with a bounded buffer. No file

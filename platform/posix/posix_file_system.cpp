@@ -339,7 +339,7 @@ std::optional<bool> PosixFileSystem::hiddenArchiveOnly(int folderFd, dev_t devic
     struct stat info {};
     if (fstatat(folderFd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
-    return AttributeValue(info.st_mode, info.st_mode, dotName, dos) == (Hidden | Archive);
+    return HiddenArchiveOnly(AttributeValue(info.st_mode, info.st_mode, dotName, dos));
 }
 
 bool PosixFileSystem::mayHoldUserAttributes(dev_t device) const

@@ -1,7 +1,7 @@
 #include "platform/windows/windows_error.h"
 
 #include "platform/path_length.h"
-#include "platform/windows/windows_path.h"
+#include "platform/windows/windows_text.h"
 
 namespace tarvos {
 

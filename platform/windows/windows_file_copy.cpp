@@ -6,6 +6,7 @@
 #include "platform/windows/windows_handle.h"
 #include "platform/windows/windows_listing.h"
 #include "platform/windows/windows_path.h"
+#include "platform/windows/windows_text.h"
 
 #include <cstdlib>
 #include <exception>

@@ -6,6 +6,7 @@
 #include "platform/windows/windows_handle.h"
 #include "platform/windows/windows_listing.h"
 #include "platform/windows/windows_path.h"
+#include "platform/windows/windows_text.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -229,8 +230,7 @@ std::vector<FoundFile> WindowsFileSystem::findFiles(const std::string& folder, c
         // Of the files listed only a link may lead nowhere.
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !openForQuery(InFolder(folder, name)))
             return;
-        const bool hiddenArchiveOnly = entry.dwFileAttributes == (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
-        names.push_back({std::move(name), hiddenArchiveOnly});
+        names.push_back({std::move(name), HiddenArchiveOnly(static_cast<int>(entry.dwFileAttributes))});
     });
     return names;
 }

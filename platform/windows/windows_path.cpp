@@ -3,6 +3,7 @@
 #include "platform/path_length.h"
 #include "platform/platform_error.h"
 #include "platform/windows/windows_error.h"
+#include "platform/windows/windows_text.h"
 
 #include <windows.h>
 
@@ -28,28 +29,6 @@ void CheckNameLengths(std::wstring_view wide, const std::string& path)
 }
 
 } // namespace
-
-std::wstring WideText(std::string_view text)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
-
-std::string Utf8Text(std::wstring_view text)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr,
-                                                                  nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
-    return utf8;
-}
 
 std::wstring LongPathForm(std::wstring_view absolutePath)
 {

@@ -7,11 +7,6 @@
 
 namespace tarvos {
 
-// The program's UTF-8 text as the W calls of Windows take it, and back. A byte that is
-// no valid UTF-8 and a lone surrogate both become U+FFFD.
-std::wstring WideText(std::string_view text);
-std::string Utf8Text(std::wstring_view text);
-
 // The path as the W calls take it: as it is while it is shorter than MAX_PATH, else made
 // absolute and put in the long form, which the system takes as it stands. A name longer
 // than Windows' file systems hold, or a path longer than the long form reaches, throws

@@ -1,6 +1,6 @@
 #include "folders/folder_tree_files.h"
 
-#include "folders/error_trap.h"
+#include "common/error_trap.h"
 #include "platform/path_style.h"
 #include "platform/platform_error.h"
 #include "support/faulty_file_system.h"

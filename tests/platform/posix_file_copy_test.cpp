@@ -1,4 +1,5 @@
 #include "platform/platform_error.h"
+#include "platform/posix/posix_file_copy.h"
 #include "platform/posix/posix_file_system.h"
 #include "support/mounted_image.h"
 #include "support/temp_tree.h"
@@ -6,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/magic.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 using namespace tarvos;
@@ -221,8 +225,162 @@ const RouteCase RouteCases[] = {
     {"reading_and_writing", {.clone = false, .kernelCopy = false}},
     {"named_temporary_file", {.clone = false, .namelessFile = false}},
     {"named_temporary_file_read_and_written", {.clone = false, .kernelCopy = false, .namelessFile = false}},
+    {"nameless_file_synced_as_on_a_share", {.syncEverywhere = true}},
+    {"named_temporary_file_synced_as_on_a_share", {.clone = false, .namelessFile = false, .syncEverywhere = true}},
 };
 INSTANTIATE_NAMED_CASES(Routes, PosixCopyRouteTest, RouteCases);
+
+// --- write errors that show only at the sync or the close, as on a share ---
+
+int FullShareSync(int)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+int FullShareClose(int fd)
+{
+    close(fd);
+    errno = ENOSPC;
+    return -1;
+}
+
+// The sync stand-in notes whether the new name led to the copy already.
+std::string g_newName;
+int g_syncs = 0;
+bool g_namedBeforeSync = false;
+
+int SyncNotingTheName(int fd)
+{
+    ++g_syncs;
+    struct stat copy {};
+    struct stat named {};
+    if (fstat(fd, &copy) == 0 && stat(g_newName.c_str(), &named) == 0)
+        g_namedBeforeSync = g_namedBeforeSync || (copy.st_dev == named.st_dev && copy.st_ino == named.st_ino);
+    return fdatasync(fd);
+}
+
+struct LateErrorCase
+{
+    const char* name;
+    CopyRoutes routes;
+};
+
+class PosixCopyLateErrorTest : public PosixFileCopyTest, public ::testing::WithParamInterface<LateErrorCase>
+{
+};
+
+TEST_P(PosixCopyLateErrorTest, NoFileTakesTheNewNameAndNothingIsLeftBehind)
+{
+    m_tree.createFile("a.jpg", "photo a");
+    m_tree.createFile("out/old.jpg", "earlier copy");
+    const PosixFileSystem copier(GetParam().routes);
+    for (const bool replace : {false, true}) {
+        const std::string target = m_tree.path(replace ? "out/old.jpg" : "out/new.jpg");
+        try {
+            copier.copyFile(m_tree.path("a.jpg"), target, replace, noPause);
+            ADD_FAILURE() << "no error for " << target;
+        } catch (const PlatformError& error) {
+            EXPECT_EQ(error.number(), PlatformError::DiskFull);
+            EXPECT_EQ(error.path(), target);
+        }
+    }
+    EXPECT_EQ(names("out"), Names({"old.jpg"}));
+    EXPECT_EQ(content("out/old.jpg"), "earlier copy");
+}
+
+const LateErrorCase LateErrorCases[] = {
+    {"nameless_file_whose_sync_fails", {.syncEverywhere = true, .syncData = FullShareSync}},
+    {"nameless_file_named_through_proc_whose_sync_fails",
+     {.directLink = false, .syncEverywhere = true, .syncData = FullShareSync}},
+    {"named_temporary_file_whose_sync_fails",
+     {.clone = false, .namelessFile = false, .syncEverywhere = true, .syncData = FullShareSync}},
+    {"named_temporary_file_whose_close_fails", {.clone = false, .namelessFile = false, .closeFile = FullShareClose}},
+};
+INSTANTIATE_NAMED_CASES(Table, PosixCopyLateErrorTest, LateErrorCases);
+
+struct SyncRouteCase
+{
+    const char* name;
+    CopyRoutes routes;
+};
+
+class PosixCopySyncTest : public PosixFileCopyTest, public ::testing::WithParamInterface<SyncRouteCase>
+{
+protected:
+    void SetUp() override
+    {
+        g_syncs = 0;
+        g_namedBeforeSync = false;
+    }
+};
+
+TEST_P(PosixCopySyncTest, TheCopyIsSyncedBeforeItTakesItsName)
+{
+    m_tree.createFile("a.jpg", "photo a");
+    m_tree.createFile("out/old.jpg", "earlier copy");
+    const PosixFileSystem copier(GetParam().routes);
+    for (const char* name : {"out/new.jpg", "out/old.jpg"}) {
+        g_newName = m_tree.path(name);
+        EXPECT_TRUE(copier.copyFile(m_tree.path("a.jpg"), g_newName, true, noPause));
+        EXPECT_EQ(content(name), "photo a");
+    }
+    EXPECT_EQ(g_syncs, 2);
+    EXPECT_FALSE(g_namedBeforeSync);
+    EXPECT_EQ(names("out"), Names({"new.jpg", "old.jpg"}));
+}
+
+const SyncRouteCase SyncRouteCases[] = {
+    {"nameless_file", {.syncEverywhere = true, .syncData = SyncNotingTheName}},
+    {"nameless_file_named_through_proc", {.directLink = false, .syncEverywhere = true, .syncData = SyncNotingTheName}},
+    {"named_temporary_file", {.clone = false, .namelessFile = false, .syncEverywhere = true, .syncData = SyncNotingTheName}},
+};
+INSTANTIATE_NAMED_CASES(Routes, PosixCopySyncTest, SyncRouteCases);
+
+TEST_F(PosixFileCopyTest, ALocalDiskGoesWithoutASync)
+{
+    struct statfs fileSystem {};
+    ASSERT_EQ(statfs(m_tree.root().c_str(), &fileSystem), 0);
+    if (SyncedBeforeNaming(static_cast<long>(fileSystem.f_type)))
+        GTEST_SKIP() << "the temporary folder lies on a share";
+    g_syncs = 0;
+    m_tree.createFile("a.jpg", "photo a");
+    for (const CopyRoutes& routes : {CopyRoutes{.syncData = SyncNotingTheName},
+                                     CopyRoutes{.clone = false, .namelessFile = false, .syncData = SyncNotingTheName}})
+        EXPECT_TRUE(PosixFileSystem(routes).copyFile(m_tree.path("a.jpg"), m_tree.path("b.jpg"), true, noPause));
+    EXPECT_EQ(g_syncs, 0);
+}
+
+struct FileSystemTypeCase
+{
+    const char* name;
+    long type;
+    bool synced;
+};
+
+const FileSystemTypeCase FileSystemTypeCases[] = {
+    {"nfs", NFS_SUPER_MAGIC, true},
+    {"smb", SMB_SUPER_MAGIC, true},
+    {"cifs", static_cast<long>(CIFS_SUPER_MAGIC), true},
+    {"smb2", static_cast<long>(SMB2_SUPER_MAGIC), true},
+    {"fuse", FUSE_SUPER_MAGIC, true},
+    {"ext4", EXT4_SUPER_MAGIC, false},
+    {"tmpfs", TMPFS_MAGIC, false},
+    {"btrfs", static_cast<long>(BTRFS_SUPER_MAGIC), false},
+    {"vfat", MSDOS_SUPER_MAGIC, false},
+    {"exfat", EXFAT_SUPER_MAGIC, false},
+};
+
+class PosixCopyFileSystemTypeTest : public ::testing::TestWithParam<FileSystemTypeCase>
+{
+};
+
+TEST_P(PosixCopyFileSystemTypeTest, SharesAndUserSpaceFileSystemsAreSyncedBeforeNaming)
+{
+    EXPECT_EQ(SyncedBeforeNaming(GetParam().type), GetParam().synced);
+}
+
+INSTANTIATE_NAMED_CASES(Types, PosixCopyFileSystemTypeTest, FileSystemTypeCases);
 
 TEST(PosixCopyCloneTest, AFileSystemThatClonesCopiesAtOnce)
 {

@@ -1,5 +1,5 @@
 #include "platform/error_reporter.h"
-#include "folders/error_trap.h"
+#include "common/error_trap.h"
 #include "platform/event_pump.h"
 #include "platform/path_length.h"
 #include "platform/path_style.h"

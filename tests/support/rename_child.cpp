@@ -4,7 +4,7 @@
 // line. The end message goes to standard output.
 
 #include "platform/error_reporter.h"
-#include "folders/error_trap.h"
+#include "common/error_trap.h"
 #include "platform/event_pump.h"
 #include "rename/rename_run.h"
 #include "rename/rename_run_view.h"

@@ -11,6 +11,7 @@
 
 #ifdef _WIN32
 #include "platform/windows/windows_path.h"
+#include "platform/windows/windows_text.h"
 #include <windows.h>
 #else
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "folders/error_trap.h"
+#include "common/error_trap.h"
 #include "platform/platform_error.h"
 #include "support/recording_reporter.h"
 #include "support/named_cases.h"

@@ -1,4 +1,4 @@
-#include "folders/split_text.h"
+#include "common/split_text.h"
 
 namespace tarvos {
 
