@@ -1,5 +1,6 @@
 #include "platform/posix/posix_file_system.h"
 
+#include "platform/card_letter_case.h"
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
 #include "platform/unicode_text.h"
@@ -151,18 +152,33 @@ void ForEachEntry(const std::string& folder, Visit visit)
 
 constexpr long FuseMagic = 0x65735546;
 
+// The name spelled otherwise where a card takes the spelling for the same name: ASCII
+// letters swapped, other letters in the card's upper case.
+std::string OtherSpelling(const std::string& name)
+{
+    std::string other;
+    other.reserve(name.size());
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t start = at;
+        const char32_t character = NextCharacter(name, at);
+        if (character >= 'a' && character <= 'z')
+            other += static_cast<char>(character - 'a' + 'A');
+        else if (character >= 'A' && character <= 'Z')
+            other += static_cast<char>(character - 'A' + 'a');
+        else if (character == InvalidCharacter)
+            other += name[start];
+        else
+            AppendCharacter(other, CardUpperCase(character));
+    }
+    return other;
+}
+
 // A case-blind file system answers for any spelling of a name; a case-sensitive one
 // knows only the spelling it holds, or holds the other spelling as a second file.
 bool AnswersForOtherSpelling(const std::string& path, const struct stat& info)
 {
     const std::string name = BaseName(path);
-    std::string flipped = name;
-    for (char& c : flipped) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string flipped = OtherSpelling(name);
     if (flipped == name)
         return false;
     const std::string folder = path.substr(0, path.size() - name.size());
@@ -409,7 +425,7 @@ FileIdentity PosixFileSystem::identityOn(const struct stat& info, const std::str
     const auto device = static_cast<std::uint64_t>(info.st_dev);
     if (!ignoresLetterCase(info.st_dev, path))
         return {device, static_cast<std::uint64_t>(info.st_ino)};
-    return {device, TextHash(UpperCaseName(ResolvedPath(path, followLastLink)))};
+    return {device, TextHash(CardUpperCaseName(ResolvedPath(path, followLastLink)))};
 }
 
 std::optional<FileIdentity> PosixFileSystem::copyFile(const std::string& source, const std::string& target,

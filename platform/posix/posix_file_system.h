@@ -41,7 +41,8 @@ public:
 
 private:
     // A file system that ignores letter case (FAT and exFAT cards) may give each spelling
-    // of one name its own inode number, so its files are known by their folded path.
+    // of one name its own inode number, so its files are known by their path folded as
+    // the card folds names (CardUpperCaseName).
     bool ignoresLetterCase(dev_t device, const std::string& path) const;
     FileIdentity identityOn(const struct stat& info, const std::string& path, bool followLastLink) const;
     std::optional<bool> hiddenArchiveOnly(int folderFd, dev_t device, const std::string& folder,
