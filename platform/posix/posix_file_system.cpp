@@ -4,6 +4,7 @@
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
 #include "platform/unicode_text.h"
+#include "platform/posix/modification_time.h"
 #include "platform/posix/wildcard.h"
 
 #include <algorithm>
@@ -149,8 +150,6 @@ void ForEachEntry(const std::string& folder, Visit visit)
     }
 }
 
-
-constexpr long FuseMagic = 0x65735546;
 
 // The name spelled otherwise where a card takes the spelling for the same name: ASCII
 // letters swapped, other letters in the card's upper case.
@@ -442,8 +441,19 @@ std::optional<FileIdentity> PosixFileSystem::copyFile(const std::string& source,
 
 void PosixFileSystem::moveOnto(const std::string& from, const std::string& to) const
 {
+    struct stat before {};
+    const bool keepTime = lstat(from.c_str(), &before) == 0 && S_ISREG(before.st_mode) && onFuse(before.st_dev, from);
     if (std::rename(from.c_str(), to.c_str()) != 0)
         throw PlatformError::fromErrno(errno, to);
+    if (keepTime)
+        KeepModificationTime(to, before.st_mtim);
+}
+
+bool PosixFileSystem::onFuse(dev_t device, const std::string& path) const
+{
+    const std::lock_guard lock(m_fuseMutex);
+    const auto known = m_fuse.find(device);
+    return known != m_fuse.end() ? known->second : m_fuse.emplace(device, IsOnFuse(path)).first->second;
 }
 
 void PosixFileSystem::removeFile(const std::string& path) const

@@ -50,12 +50,16 @@ private:
     // FAT and exFAT cards hold no user attributes: after the first refusal, their files
     // are not asked again.
     bool mayHoldUserAttributes(dev_t device) const;
+    // Whether the device is a file system in user space, asked once per device.
+    bool onFuse(dev_t device, const std::string& path) const;
     void noteNoUserAttributes(dev_t device) const;
 
     CopyRoutes m_routes;
     // Copies on several threads learn of new devices too.
     mutable std::mutex m_ignoresCaseMutex;
     mutable std::unordered_map<dev_t, bool> m_ignoresCase;
+    mutable std::mutex m_fuseMutex;
+    mutable std::unordered_map<dev_t, bool> m_fuse;
     mutable std::mutex m_userAttributesMutex;
     mutable std::unordered_set<dev_t> m_withoutUserAttributes;
 };

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -137,5 +138,76 @@ const SpellingCase SpellingCases[] = {
     {"accented_letters", "\xC3\xA9t\xC3\xA9.jpg", "\xC3\x89T\xC3\x89.jpg", true},
 };
 INSTANTIATE_NAMED_CASES(Table, PosixCardSpellingTest, SpellingCases);
+
+// A photo's date, years ago, on an even second as FAT records it.
+constexpr std::time_t PhotoTime = 1394878830;
+
+void Date(const std::string& path)
+{
+    const timespec times[2] = {{PhotoTime, 0}, {PhotoTime, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+std::time_t ModificationTime(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_mtim.tv_sec : 0;
+}
+
+struct TimeCase
+{
+    const char* name;
+    enum class Step { Copy, Move } step;
+    // A file of that name is there already.
+    bool replacing;
+};
+
+// The FUSE driver of FAT cards stamps the current time on a file it renames; the photo's
+// date must survive the program's copies and renames on a real FAT card.
+class PosixFatTimeTest : public ::testing::TestWithParam<TimeCase>
+{
+protected:
+    static void SetUpTestSuite() { s_card = MountedImage::mount(MountedImage::Kind::Fat, s_whyNot); }
+    static void TearDownTestSuite() { s_card.reset(); }
+
+    static std::unique_ptr<MountedImage> s_card;
+    static std::string s_whyNot;
+    static int s_folders;
+};
+
+std::unique_ptr<MountedImage> PosixFatTimeTest::s_card;
+std::string PosixFatTimeTest::s_whyNot;
+int PosixFatTimeTest::s_folders = 0;
+
+TEST_P(PosixFatTimeTest, KeepsThePhotosDate)
+{
+    if (!s_card)
+        GTEST_SKIP() << "no FAT card here: " << s_whyNot;
+    const std::string folder = s_card->root() + "/time" + std::to_string(++s_folders);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const TempTree tree;
+    const bool copy = GetParam().step == TimeCase::Step::Copy;
+    const std::string photo = copy ? tree.path("IMG_0001.JPG") : folder + "/IMG_0001.JPG";
+    const std::string target = folder + "/Birthday-001.JPG";
+    std::ofstream(photo, std::ios::binary) << "a photo from years ago";
+    Date(photo);
+    if (GetParam().replacing)
+        std::ofstream(target, std::ios::binary) << "an older copy";
+
+    const PosixFileSystem fileSystem;
+    if (copy)
+        ASSERT_TRUE(fileSystem.copyFile(photo, target, GetParam().replacing, [] {}));
+    else
+        fileSystem.moveOnto(photo, target);
+    EXPECT_EQ(ModificationTime(target), PhotoTime);
+}
+
+const TimeCase TimeCases[] = {
+    {"copy_to_a_free_name", TimeCase::Step::Copy, false},
+    {"copy_replacing_a_file", TimeCase::Step::Copy, true},
+    {"rename_to_a_free_name", TimeCase::Step::Move, false},
+    {"rename_replacing_a_file", TimeCase::Step::Move, true},
+};
+INSTANTIATE_NAMED_CASES(Table, PosixFatTimeTest, TimeCases);
 
 } // namespace
