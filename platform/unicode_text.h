@@ -27,7 +27,9 @@ void AppendCharacter(std::string& text, char32_t character);
 char32_t UpperCase(char32_t character);
 
 // The name with every letter in upper case; bytes that are not valid UTF-8 stay as
-// they are. Two names a case-blind file system takes for one give the same text.
+// they are. Two names a card takes for one give the same text, and so do some a card
+// keeps apart (ı and I): fit to pick names for a closer look, not to tell one file on a
+// card (CardUpperCaseName does that).
 std::string UpperCaseName(std::string_view name);
 
 // The order in which Windows' own file system lists a folder: names compared character

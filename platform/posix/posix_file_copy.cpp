@@ -1,6 +1,7 @@
 #include "platform/posix/posix_file_copy.h"
 
 #include "platform/path_parts.h"
+#include "platform/posix/modification_time.h"
 #include "platform/platform_error.h"
 #include "platform/temporary_name.h"
 
@@ -401,18 +402,25 @@ std::optional<FileIdentity> CopyThroughTemporary(int source, const struct stat& 
     std::string temporary;
     FileHandle to = CreateNamedTemporary(ParentFolder(target), temporary);
     FileIdentity copy;
+    // The time as the card holds it, to be given back if taking the name changes it.
+    struct stat written {};
+    bool onFuse = false;
     try {
         WriteCopy({source, to.get(), info, sourcePath, target, betweenChunks}, routes);
         copy = IdentityOf(to.get(), target);
         MakeSureOfData(to.get(), copy, target, routes);
+        onFuse = IsOnFuse(to.get()) && fstat(to.get(), &written) == 0;
         to.close(target, routes.closeFile);
     } catch (...) {
         unlink(temporary.c_str());
         throw;
     }
-    if (!replace)
-        return MoveIfFree(temporary, target) ? std::optional(copy) : std::nullopt;
-    MoveOrRemove(temporary, target);
+    if (!replace && !MoveIfFree(temporary, target))
+        return std::nullopt;
+    if (replace)
+        MoveOrRemove(temporary, target);
+    if (onFuse)
+        KeepModificationTime(target, written.st_mtim);
     return copy;
 }
 

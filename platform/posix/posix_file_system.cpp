@@ -1,8 +1,10 @@
 #include "platform/posix/posix_file_system.h"
 
+#include "platform/card_letter_case.h"
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
 #include "platform/unicode_text.h"
+#include "platform/posix/modification_time.h"
 #include "platform/posix/posix_own_files.h"
 #include "platform/posix/wildcard.h"
 
@@ -150,20 +152,33 @@ void ForEachEntry(const std::string& folder, Visit visit)
 }
 
 
-constexpr long FuseMagic = 0x65735546;
+// The name spelled otherwise where a card takes the spelling for the same name: ASCII
+// letters swapped, other letters in the card's upper case.
+std::string OtherSpelling(const std::string& name)
+{
+    std::string other;
+    other.reserve(name.size());
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t start = at;
+        const char32_t character = NextCharacter(name, at);
+        if (character >= 'a' && character <= 'z')
+            other += static_cast<char>(character - 'a' + 'A');
+        else if (character >= 'A' && character <= 'Z')
+            other += static_cast<char>(character - 'A' + 'a');
+        else if (character == InvalidCharacter)
+            other += name[start];
+        else
+            AppendCharacter(other, CardUpperCase(character));
+    }
+    return other;
+}
 
 // A case-blind file system answers for any spelling of a name; a case-sensitive one
 // knows only the spelling it holds, or holds the other spelling as a second file.
 bool AnswersForOtherSpelling(const std::string& path, const struct stat& info)
 {
     const std::string name = BaseName(path);
-    std::string flipped = name;
-    for (char& c : flipped) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string flipped = OtherSpelling(name);
     if (flipped == name)
         return false;
     const std::string folder = path.substr(0, path.size() - name.size());
@@ -410,7 +425,7 @@ FileIdentity PosixFileSystem::identityOn(const struct stat& info, const std::str
     const auto device = static_cast<std::uint64_t>(info.st_dev);
     if (!ignoresLetterCase(info.st_dev, path))
         return {device, static_cast<std::uint64_t>(info.st_ino)};
-    return {device, TextHash(UpperCaseName(ResolvedPath(path, followLastLink)))};
+    return {device, TextHash(CardUpperCaseName(ResolvedPath(path, followLastLink)))};
 }
 
 std::optional<FileIdentity> PosixFileSystem::copyFile(const std::string& source, const std::string& target,
@@ -427,8 +442,19 @@ std::optional<FileIdentity> PosixFileSystem::copyFile(const std::string& source,
 
 void PosixFileSystem::moveOnto(const std::string& from, const std::string& to) const
 {
+    struct stat before {};
+    const bool keepTime = lstat(from.c_str(), &before) == 0 && S_ISREG(before.st_mode) && onFuse(before.st_dev, from);
     if (std::rename(from.c_str(), to.c_str()) != 0)
         throw PlatformError::fromErrno(errno, to);
+    if (keepTime)
+        KeepModificationTime(to, before.st_mtim);
+}
+
+bool PosixFileSystem::onFuse(dev_t device, const std::string& path) const
+{
+    const std::lock_guard lock(m_fuseMutex);
+    const auto known = m_fuse.find(device);
+    return known != m_fuse.end() ? known->second : m_fuse.emplace(device, IsOnFuse(path)).first->second;
 }
 
 void PosixFileSystem::removeFile(const std::string& path) const

@@ -44,7 +44,8 @@ public:
 
 private:
     // A file system that ignores letter case (FAT and exFAT cards) may give each spelling
-    // of one name its own inode number, so its files are known by their folded path.
+    // of one name its own inode number, so its files are known by their path folded as
+    // the card folds names (CardUpperCaseName).
     bool ignoresLetterCase(dev_t device, const std::string& path) const;
     FileIdentity identityOn(const struct stat& info, const std::string& path, bool followLastLink) const;
     std::optional<bool> hiddenArchiveOnly(int folderFd, dev_t device, const std::string& folder,
@@ -52,12 +53,16 @@ private:
     // FAT and exFAT cards hold no user attributes: after the first refusal, their files
     // are not asked again.
     bool mayHoldUserAttributes(dev_t device) const;
+    // Whether the device is a file system in user space, asked once per device.
+    bool onFuse(dev_t device, const std::string& path) const;
     void noteNoUserAttributes(dev_t device) const;
 
     CopyRoutes m_routes;
     // Copies on several threads learn of new devices too.
     mutable std::mutex m_ignoresCaseMutex;
     mutable std::unordered_map<dev_t, bool> m_ignoresCase;
+    mutable std::mutex m_fuseMutex;
+    mutable std::unordered_map<dev_t, bool> m_fuse;
     mutable std::mutex m_userAttributesMutex;
     mutable std::unordered_set<dev_t> m_withoutUserAttributes;
 };

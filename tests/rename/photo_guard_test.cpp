@@ -1,5 +1,6 @@
 #include "filelist/qt/file_list.h"
 #include "platform/qt/path_text.h"
+#include "platform/card_letter_case.h"
 #include "platform/unicode_text.h"
 #include "rename/placing_journal.h"
 #include "shell/qt/settings_store.h"
@@ -18,6 +19,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +78,7 @@ struct Scenario
     Files before;
     std::vector<std::string> list;
     const char* destination = "Album";
+    const char* prefix = "Birthday";
     // The count format in the box while each file's name is made; the last stays.
     std::vector<const char*> countFormats = {"-000"};
     Moment moment;
@@ -121,14 +125,14 @@ void Create(const fs::path& root, const std::string& relative, const std::string
 }
 
 // Every file under root, hidden ones too, in the table's notation; on a card that
-// ignores letter case, names are compared in upper case.
+// ignores letter case, names are compared in the card's upper case.
 Files Snapshot(const fs::path& root, bool ignoreCase)
 {
     Files files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         std::string relative = fs::relative(entry.path(), root).string();
         if (ignoreCase)
-            relative = UpperCaseName(relative);
+            relative = CardUpperCaseName(relative);
         const auto status = entry.symlink_status();
         if (fs::is_symlink(status))
             files[relative] = "link:" + fs::read_symlink(entry.path()).string();
@@ -153,12 +157,19 @@ Files Expected(const Files& notations, bool ignoreCase)
 {
     Files files;
     for (const auto& [relative, notation] : notations) {
-        const std::string name = ignoreCase ? UpperCaseName(relative) : relative;
+        const std::string name = ignoreCase ? CardUpperCaseName(relative) : relative;
         files[name] = Content(notation);
         for (fs::path folder = fs::path(name).parent_path(); !folder.empty(); folder = folder.parent_path())
             files[folder.string()] = "dir:";
     }
     return files;
+}
+
+// Each photo of a row is dated a day apart, years ago, on an even second as FAT
+// records it; a copy must carry its photo's date.
+std::time_t PhotoTime(std::size_t index)
+{
+    return 1394878830 + static_cast<std::time_t>(index) * 86400;
 }
 
 std::string WithRoot(std::string text, const std::string& root)
@@ -240,8 +251,14 @@ protected:
         m_disk = std::make_unique<TestDisk>(GetParam().disk);
         if (m_disk->root().empty())
             GTEST_SKIP() << "no such disk here: " << m_disk->whyNot();
-        for (const auto& [relative, notation] : GetParam().before)
+        std::size_t index = 0;
+        for (const auto& [relative, notation] : GetParam().before) {
             Create(m_disk->root(), relative, notation);
+            const timespec times[2] = {{PhotoTime(index), 0}, {PhotoTime(index), 0}};
+            if (fs::is_regular_file(fs::symlink_status(path(relative))))
+                utimensat(AT_FDCWD, path(relative).c_str(), times, AT_SYMLINK_NOFOLLOW);
+            ++index;
+        }
     }
     void TearDown() override
     {
@@ -255,6 +272,7 @@ protected:
     void runInTheWindow();
     void runAndKill();
     void expectEveryPhotoFindable() const;
+    void expectEveryCopyDated() const;
     void startOnTheDestination();
 
     void secondWindowRuns();
@@ -275,6 +293,7 @@ void PhotoGuardTest::runInTheWindow()
     if (scenario.moment.kind == Moment::Kind::PlanCannotBeWritten)
         m_fileSystem = &m_fullDisk;
     start();
+    box("Text1")->setText(QString::fromUtf8(scenario.prefix));
     box("Text2")->setText(QString::fromUtf8(scenario.countFormats.front()));
     box("Text3")->setText(PathToText(path(scenario.destination)));
     for (const std::string& item : scenario.list)
@@ -335,6 +354,25 @@ void PhotoGuardTest::expectEveryPhotoFindable() const
     }
 }
 
+// Every file that holds the content of exactly one photo of the row carries its date.
+void PhotoGuardTest::expectEveryCopyDated() const
+{
+    std::map<std::string, std::vector<std::time_t>> dates;
+    std::size_t index = 0;
+    for (const auto& [relative, notation] : GetParam().before)
+        dates[Content(notation)].push_back(PhotoTime(index++));
+    for (const auto& entry : fs::recursive_directory_iterator(m_disk->root())) {
+        if (!entry.is_regular_file() || entry.is_symlink())
+            continue;
+        const auto photo = dates.find(ReadFile(entry.path()));
+        if (photo == dates.end() || photo->second.size() != 1)
+            continue;
+        struct stat info {};
+        ASSERT_EQ(stat(entry.path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mtim.tv_sec, photo->second.front()) << entry.path() << " lost its photo's date";
+    }
+}
+
 void PhotoGuardTest::startOnTheDestination()
 {
     m_settings->write(SettingsKey::Text3, PathToText(path(GetParam().destination)));
@@ -377,6 +415,7 @@ TEST_P(PhotoGuardTest, LeavesEveryPhotoWhereTheUserExpectsIt)
         runInTheWindow();
 
     EXPECT_EQ(Snapshot(m_disk->root(), ignoresCase()), Expected(scenario.after, ignoresCase()));
+    expectEveryCopyDated();
     const QStringList messages = m_desktop.messageTexts();
     if (*scenario.message) {
         ASSERT_FALSE(messages.isEmpty());
@@ -604,6 +643,25 @@ const Scenario Scenarios[] = {
      .after = {{"Pics/a.JPG", "photo a"}, {"Pics/b.jpg", "photo b"}, {"Party/Birthdayx.jpg", "photo b"}},
      .message = "Done.\n\n1 of 2 files copied. Not copied:\n{root}/Pics/a.JPG: its copy was replaced by that of "
                 "{root}/Pics/b.jpg, which got the same name"},
+    {.name = "dotless_i_spelling_on_an_exfat_card_is_another_photo",
+     .disk = Disk::Exfat,
+     .before = {{"Album/KI\xC5\x9E-1.jpg", "winter photo"},
+                {"Album/K\xC4\xB1\xC5\x9F-1.jpg", "photo of k\xC4\xB1\xC5\x9F"}},
+     .list = {"Album/K\xC4\xB1\xC5\x9F-1.jpg"},
+     .prefix = "KI\xC5\x9E",
+     .countFormats = {"-0"},
+     .after = {{"Album/KI\xC5\x9E-1.jpg", "photo of k\xC4\xB1\xC5\x9F"},
+               {"Album/K\xC4\xB1\xC5\x9F-1.jpg", "photo of k\xC4\xB1\xC5\x9F"}}},
+    {.name = "dotless_i_spellings_on_an_exfat_card_both_renamed",
+     .disk = Disk::Exfat,
+     .before = {{"Album/KI\xC5\x9E-1.jpg", "winter photo"},
+                {"Album/K\xC4\xB1\xC5\x9F-1.jpg", "photo of k\xC4\xB1\xC5\x9F"}},
+     .list = {"Album/K\xC4\xB1\xC5\x9F-1.jpg", "Album/KI\xC5\x9E-1.jpg"},
+     .prefix = "KI\xC5\x9E",
+     .countFormats = {"-0"},
+     .after = {{"Album/KI\xC5\x9E-1.jpg", "photo of k\xC4\xB1\xC5\x9F"},
+               {"Album/KI\xC5\x9E-2.jpg", "winter photo"},
+               {"Album/K\xC4\xB1\xC5\x9F-1.jpg", "photo of k\xC4\xB1\xC5\x9F"}}},
     {.name = "source_shrinking_while_copied",
      .before = {{"Pics/big.JPG", "bytes:3145728"}, {"Pics/small.JPG", "small photo"}, {"Party", "dir:"}},
      .list = {"Pics/big.JPG", "Pics/small.JPG"},
