@@ -124,7 +124,7 @@ void FileListView::mouseReleaseEvent(QMouseEvent* event)
     emit mouseUp();
 }
 
-// A list that takes no drops for the moment (a run is copying its files) refuses them.
+// A list that takes no drops for the moment (another action holds the window) refuses them.
 void FileListView::dragEnterEvent(QDragEnterEvent* event)
 {
     RefuseOrLeaveAlone(event, acceptDrops());

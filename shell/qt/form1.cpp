@@ -69,6 +69,7 @@ Form1::Form1(const Form1Services& services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
     , m_errorReport(services.desktop)
+    , m_oneAction([this](bool held) { m_controls.ListView1->setAcceptDrops(!held); })
     , m_samples(services.settings, services.fileSystem, *this, services.desktop, services.programFolder)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -105,11 +106,11 @@ void Form1::connectHandlers()
     connect(m_controls.ListView1, &FileListView::doubleClickedAnywhere, this, &Form1::ListView1_DblClick);
     connect(m_controls.ListView1, &FileListView::itemClick, this, [this] { m_itemDrag->ItemClick(); });
     connect(m_controls.ListView1, &FileListView::mouseDown, this, [this] {
-        if (!listLocked())
+        if (!m_oneAction.held())
             m_itemDrag->MouseDown();
     });
     connect(m_controls.ListView1, &FileListView::mouseMove, this, [this](QPoint at) {
-        if (!listLocked())
+        if (!m_oneAction.held())
             m_itemDrag->MouseMove(at);
     });
     connect(m_controls.ListView1, &FileListView::mouseUp, this, [this] { m_itemDrag->MouseUp(); });
@@ -288,7 +289,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 // that is really under the pointer decides, so controls without feedback change nothing.
 void Form1::pointerMovedOver(QWidget* widget, QMouseEvent* event)
 {
-    if (isBusy() || widget->childAt(event->position().toPoint()) != nullptr)
+    if (m_mousePointer == Hourglass || widget->childAt(event->position().toPoint()) != nullptr)
         return;
     const auto buttons = m_controls.pushButtons();
     const bool overButton = std::find(buttons.begin(), buttons.end(), widget) != buttons.end();
@@ -311,7 +312,7 @@ void Form1::ListView1_DblClick()
 // With items but none selected there is nothing to remove, rather than a failure.
 void Form1::removeSelectedItem()
 {
-    if (isBusy() || m_controls.items->count() == 0)
+    if (m_oneAction.held() || m_controls.items->count() == 0)
         return;
     const int position = m_controls.ListView1->selectedPosition();
     if (position > 0)
@@ -321,7 +322,7 @@ void Form1::removeSelectedItem()
 void Form1::PushButton1_Click()
 {
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton1_Click");
-    if (trap.test(100, [&] { return !isBusy(); }))
+    if (trap.test(100, [&] { return !m_oneAction.held(); }))
         trap.step(102, [&] { m_controls.items->clear(); });
 }
 
@@ -330,30 +331,26 @@ void Form1::PushButton1_Click()
 // A second start while a run is on does nothing.
 void Form1::PushButton2_Click()
 {
-    if (m_renaming)
+    const auto action = m_oneAction.start();
+    if (!action)
         return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton2_Click");
     Form1RunView view({*this, [this](bool busy) { setMousePointer(busy ? Hourglass : DefaultPointer); },
                        [this] { return m_closeRequested; }, m_appTitle},
                       m_controls, m_services.desktop);
-    setRenaming(true);
+    m_renaming = true;
     RenameRun(m_services.fileSystem, *this, view).run(trap);
-    setRenaming(false);
+    m_renaming = false;
     if (m_closeRequested)
         Form_Unload();
-}
-
-void Form1::setRenaming(bool renaming)
-{
-    m_renaming = renaming;
-    m_controls.ListView1->setAcceptDrops(!renaming);
 }
 
 // --- adding files ---
 
 void Form1::PushButton4_Click()
 {
-    if (listLocked())
+    const auto action = m_oneAction.start();
+    if (!action)
         return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton4_Click");
     QString answer;
@@ -382,7 +379,8 @@ void Form1::PushButton4_Click()
 
 void Form1::ListView1_OLEDragDrop(const QStringList& paths)
 {
-    if (listLocked())
+    const auto action = m_oneAction.start();
+    if (!action)
         return;
     PacedEvents events(*this, WalkEventInterval);
     const WalkServices walk{m_services.fileSystem, events, m_errorReport};
@@ -392,7 +390,8 @@ void Form1::ListView1_OLEDragDrop(const QStringList& paths)
 
 void Form1::PushButton5_Click()
 {
-    if (listLocked())
+    const auto action = m_oneAction.start();
+    if (!action)
         return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton5_Click");
     trap.step(100, [&] { m_samples.AddSampleFiles(*m_controls.items, m_appTitle); });
@@ -402,7 +401,8 @@ void Form1::PushButton5_Click()
 
 void Form1::PushButton3_Click()
 {
-    if (listLocked())
+    const auto action = m_oneAction.start();
+    if (!action)
         return;
     ErrorTrap trap = Form1Trap(m_errorReport, "PushButton3_Click");
     QString extension;

@@ -2,6 +2,7 @@
 
 #include "filelist/qt/item_drag.h"
 #include "platform/event_pump.h"
+#include "shell/one_action_at_a_time.h"
 #include "shell/qt/error_report.h"
 #include "shell/qt/form1_controls.h"
 #include "shell/qt/sample_files.h"
@@ -39,14 +40,13 @@ class Form1 : public QWidget, private EventPump
     Q_OBJECT
 
 public:
-    // The window's pointer values; the hourglass doubles as the busy state.
+    // The window's pointer values.
     enum Pointer { DefaultPointer = 0, Hourglass = 11, CustomPointer = 99 };
 
     explicit Form1(const Form1Services& services, QWidget* parent = nullptr);
 
     int MousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
-    bool isBusy() const { return m_mousePointer == Hourglass; }
     const QString& appTitle() const { return m_appTitle; }
 
     FileList& fileList() { return *m_controls.items; }
@@ -90,19 +90,20 @@ private:
     void showTip(const char* procedure, const QString& tip);
 
     void processPendingEvents() override;
-    // While a run copies the listed files, nothing may change the list under it.
-    bool listLocked() const { return m_renaming; }
-    void setRenaming(bool renaming);
 
     Form1Services m_services;
     ErrorReport m_errorReport;
     Form1Controls m_controls;
+    // Every handler that changes the list or the files, or handles the window's events
+    // while it works, asks here first; the list takes no drops while one is on.
+    OneActionAtATime m_oneAction;
     SkinFramework m_skin;
     SampleFiles m_samples;
     std::optional<ItemDrag> m_itemDrag;
     std::optional<QCursor> m_handCursor;
     QString m_appTitle;
     int m_mousePointer = DefaultPointer;
+    // Closing during a run only asks the run to stop.
     bool m_renaming = false;
     bool m_closeRequested = false;
 };

@@ -30,19 +30,10 @@ protected:
         return list;
     }
 
-    // A drag over the list and a drop, as the window system delivers them to the list's
-    // viewport; the drop is handled once the event loop runs again.
+    // The drop is handled at once, as the event loop would next.
     bool dragAndDrop(QMimeData& data)
     {
-        QWidget* viewport = listView()->viewport();
-        const QPoint at(10, 10);
-        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &move);
-        const bool taken = enter.isAccepted() && move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
-        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &drop);
+        const bool taken = offerDrop(data);
         QCoreApplication::sendPostedEvents();
         return taken;
     }

@@ -1,5 +1,6 @@
 #include "filelist/qt/file_list.h"
 #include "filelist/qt/file_list_view.h"
+#include "support/event_rounds.h"
 #include "support/form1_fixture.h"
 #include "support/named_cases.h"
 
@@ -217,21 +218,38 @@ TEST_F(Form1Test, RemovalOnAnEmptyListDoesNothing)
     EXPECT_TRUE(m_desktop.messageBoxes().isEmpty());
 }
 
+// Busy is while a long action is on, here the walk of "Add All" with its hourglass.
 TEST_F(Form1Test, RemovalActionsRefuseWhileBusyButDoubleClickStillRefreshes)
 {
     Form1& window = start();
     addItems({"/p/a.jpg", "/p/b.jpg"});
     listView()->selectPosition(1);
-    window.setMousePointer(Form1::Hourglass);
-    box("Text1")->setText("Z");
-    window.fileList().setItemText(1, "/moved/a.jpg");
+    QTemporaryDir emptyFolder;
+    ASSERT_TRUE(emptyFolder.isValid());
+    int pointerWhileBusy = Form1::DefaultPointer;
+    QStringList listedWhileBusy;
+    QString previewWhileBusy;
+    EventRounds rounds([&](int round) {
+        if (round != 1)
+            return;
+        pointerWhileBusy = window.MousePointer();
+        box("Text1")->setText("Z");
+        window.fileList().setItemText(1, "/moved/a.jpg");
+        QTest::keyClick(listView(), Qt::Key_Delete);
+        QTest::mouseDClick(listView()->viewport(), Qt::LeftButton, {},
+                           listView()->visualRect(listView()->model()->index(0, 0)).center());
+        button("PushButton1")->click();
+        listedWhileBusy = listedItems();
+        previewWhileBusy = previewLine()->text();
+    });
+    m_desktop.answerInputBox("*");
+    m_desktop.answerFolderDialog(emptyFolder.path());
+    button("PushButton3")->click();
 
-    QTest::keyClick(listView(), Qt::Key_Delete);
-    QTest::mouseDClick(listView()->viewport(), Qt::LeftButton, {}, listView()->visualRect(listView()->model()->index(0, 0)).center());
-    button("PushButton1")->click();
-
+    EXPECT_EQ(pointerWhileBusy, Form1::Hourglass);
+    EXPECT_EQ(listedWhileBusy, QStringList({"/moved/a.jpg", "/p/b.jpg"}));
+    EXPECT_EQ(previewWhileBusy, "Rename Preview: /moved/Z-001.jpg");
     EXPECT_EQ(listedItems(), QStringList({"/moved/a.jpg", "/p/b.jpg"}));
-    EXPECT_EQ(previewLine()->text(), "Rename Preview: /moved/Z-001.jpg");
 }
 
 TEST_F(Form1Test, TipButtonsShowTheirTipsUnderTheApplicationTitle)

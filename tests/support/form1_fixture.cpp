@@ -5,6 +5,9 @@
 #include "platform/file_system.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSettings>
 
 namespace tarvos {
@@ -68,6 +71,21 @@ void Form1Fixture::addItems(const QStringList& paths)
 {
     for (const QString& path : paths)
         m_form->fileList().AddToFileList(path);
+}
+
+bool Form1Fixture::offerDrop(QMimeData& data)
+{
+    QWidget* viewport = listView()->viewport();
+    const QPoint at(10, 10);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    const bool taken = enter.isAccepted() && move.isAccepted() && move.dropAction() != Qt::IgnoreAction;
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    return taken;
 }
 
 } // namespace tarvos

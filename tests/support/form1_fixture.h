@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+class QMimeData;
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,6 +55,10 @@ protected:
     FileListView* listView() const;
     QStringList listedItems() const;
     void addItems(const QStringList& paths);
+    // A drag over the list and a drop, as the window system delivers them to the list's
+    // viewport; whether the list took it. A drop taken is handled once the event loop
+    // runs again.
+    bool offerDrop(QMimeData& data);
 
     ScriptedDesktop m_desktop;
     QString m_homePage = QStringLiteral("https://www.quenlar.example/tarvos/");
