@@ -8,6 +8,7 @@ packages=(
     cmake ninja-build g++            # the build
     qt6-base-dev libgl-dev           # Qt 6 Widgets (its CMake files ask for OpenGL headers)
     libgtest-dev                     # the tests
+    librapidcheck-dev                # property tests that generate the cases
     xvfb xauth                       # a virtual display where there is no real one
     fonts-liberation                 # Arial's metrics, which the fixed window layout is drawn for
     dosfstools fusefat               # FAT card images for the copy tests (the kernel driver is missing)

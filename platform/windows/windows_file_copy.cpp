@@ -135,19 +135,6 @@ FileIdentity FinishTemporary(const std::wstring& temporary, const SourceFile& or
     return IdentityOf(copy.get(), target);
 }
 
-bool IsLeftoverOfKilledCopy(const std::string& name)
-{
-    const std::optional<std::uint64_t> owner = TemporaryNameProcess(name);
-    if (!owner)
-        return false;
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(*owner));
-    if (!process)
-        return GetLastError() == ERROR_INVALID_PARAMETER;
-    DWORD exitCode = 0;
-    const bool ended = GetExitCodeProcess(process, &exitCode) && exitCode != STILL_ACTIVE;
-    CloseHandle(process);
-    return ended;
-}
 
 } // namespace
 
@@ -174,13 +161,5 @@ std::optional<FileIdentity> WindowsCopyFile(const std::string& source, const std
     throw Win32Error(code, target);
 }
 
-void RemoveWindowsCopyLeftovers(const std::string& folder)
-{
-    ForEachListedEntry(folder, TemporaryNamePattern, [&](const WIN32_FIND_DATAW& entry) {
-        const std::string name = Utf8Text(entry.cFileName);
-        if (IsLeftoverOfKilledCopy(name))
-            RemoveTemporary(WidePath(InFolder(folder, name)));
-    });
-}
 
 } // namespace tarvos

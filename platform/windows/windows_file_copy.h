@@ -13,8 +13,5 @@ namespace tarvos {
 std::optional<FileIdentity> WindowsCopyFile(const std::string& source, const std::string& target, bool replace,
                                             const FileSystem::BetweenChunks& betweenChunks);
 
-// Removes the temporary files in folder that copies cut short by a killed process left;
-// those of a copy still running elsewhere stay.
-void RemoveWindowsCopyLeftovers(const std::string& folder);
 
 } // namespace tarvos

@@ -5,6 +5,7 @@
 #include "platform/windows/windows_file_copy.h"
 #include "platform/windows/windows_handle.h"
 #include "platform/windows/windows_listing.h"
+#include "platform/windows/windows_own_files.h"
 #include "platform/windows/windows_path.h"
 #include "platform/windows/windows_text.h"
 
@@ -292,36 +293,35 @@ void WindowsFileSystem::removeFile(const std::string& path) const
 
 void WindowsFileSystem::removeLeftovers(const std::string& folder) const
 {
-    RemoveWindowsCopyLeftovers(folder);
+    WindowsRemoveLeftovers(folder);
 }
 
-std::optional<std::string> WindowsFileSystem::readTextFile(const std::string& path) const
+bool WindowsFileSystem::sameContent(const std::string& one, const std::string& other) const
 {
-    const WindowsHandle file = OpenShared(WidePath(path), GENERIC_READ, 0);
-    if (!file.isOpen()) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
-            return std::nullopt;
-        throw Win32Error(code, path);
-    }
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))
-            throw LastWin32Error(path);
-        if (got == 0)
-            return text;
-        text.append(buffer, got);
-    }
+    return WindowsSameContent(one, other);
 }
 
-std::unique_ptr<FileSystem::Log> WindowsFileSystem::openLog(const std::string& path) const
+std::optional<ContentDigest> WindowsFileSystem::contentDigest(const std::string& path) const
+{
+    return WindowsContentDigest(path);
+}
+
+std::unique_ptr<FileSystem::FolderLock> WindowsFileSystem::lockFolder(const std::string& folder) const
+{
+    return WindowsLockFolder(folder);
+}
+
+OwnTextFile WindowsFileSystem::readOwnTextFile(const std::string& path, std::size_t maxBytes) const
+{
+    return WindowsReadOwnTextFile(path, maxBytes);
+}
+
+std::unique_ptr<FileSystem::Log> WindowsFileSystem::createLog(const std::string& path) const
 {
     // Shared for writing too, so that flushToDisk can reach its data through a handle of its own.
     WindowsHandle file(CreateFileW(WidePath(path).c_str(), FILE_APPEND_DATA,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.isOpen())
         throw LastWin32Error(path);
     return std::make_unique<WindowsLog>(std::move(file), path);

@@ -25,8 +25,11 @@ public:
     void moveOnto(const std::string& from, const std::string& to) const override;
     void removeFile(const std::string& path) const override;
     void removeLeftovers(const std::string& folder) const override;
-    std::optional<std::string> readTextFile(const std::string& path) const override;
-    std::unique_ptr<Log> openLog(const std::string& path) const override;
+    bool sameContent(const std::string& one, const std::string& other) const override;
+    std::optional<ContentDigest> contentDigest(const std::string& path) const override;
+    std::unique_ptr<FolderLock> lockFolder(const std::string& folder) const override;
+    OwnTextFile readOwnTextFile(const std::string& path, std::size_t maxBytes) const override;
+    std::unique_ptr<Log> createLog(const std::string& path) const override;
     // Flushes the whole volume where Windows allows it (to administrators); otherwise
     // every file in the folder that this process may write, then the folder's own
     // entries where the file system can flush them.

@@ -501,35 +501,60 @@ TEST_F(WindowsFileSystemTest, ALongCopyPausesBetweenItsPartsUnderAHiddenName)
     EXPECT_EQ(m_tree.names("out"), Names{"Birthday-001.mp4"});
 }
 
-TEST_F(WindowsFileSystemTest, LeftoversOfAKilledCopyGoAndThoseOfARunningOneStay)
+// Called only under the folder's lock, which every live run holds: what goes is what
+// provably is a copy's hidden remains, by its exact name and its kind.
+TEST_F(WindowsFileSystemTest, OnlyTheHiddenRemainsOfCopiesGo)
 {
     m_tree.createFile(".tarvos-999999999-0123456789ab.tmp", "half a copy");
-    const std::string running = ".tarvos-" + std::to_string(GetCurrentProcessId()) + "-0123456789ab.tmp";
-    m_tree.createFile(running, "a copy under way");
-    m_tree.createFile(".tarvos-notes.tmp", "someone else's");
+    m_tree.createFile(".tarvos-4000001-notes.tmp", "the user's own notes");
+    m_tree.createDir(".tarvos-12-0123456789ab.tmp");
     setAttributes(".tarvos-999999999-0123456789ab.tmp", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
     m_fileSystem.removeLeftovers(m_tree.root());
-    EXPECT_EQ(m_tree.names(), (Names{running, ".tarvos-notes.tmp"}));
+    EXPECT_EQ(m_tree.names(), (Names{".tarvos-12-0123456789ab.tmp", ".tarvos-4000001-notes.tmp"}));
 }
 
 // --- the run's own files ---
 
-TEST_F(WindowsFileSystemTest, AJournalGrowsThroughOneHandleAndIsReadBackWhole)
+TEST_F(WindowsFileSystemTest, AJournalIsCreatedOnceGrowsThroughOneHandleAndIsReadBackWhole)
 {
     const std::string journal = m_tree.path("Tarvos unfinished run.txt");
-    EXPECT_EQ(m_fileSystem.readTextFile(journal), std::nullopt);
+    EXPECT_EQ(m_fileSystem.readOwnTextFile(journal, 1000).status, OwnTextFile::Status::Missing);
     {
-        const auto log = m_fileSystem.openLog(journal);
+        const auto log = m_fileSystem.createLog(journal);
         log->append("wait\tone\n");
-        EXPECT_EQ(m_fileSystem.readTextFile(journal), "wait\tone\n") << "readable while it is open";
+        EXPECT_EQ(m_fileSystem.readOwnTextFile(journal, 1000).text, "wait\tone\n") << "readable while it is open";
         log->append("placing\n");
         m_fileSystem.flushToDisk(m_tree.root());
         m_fileSystem.flushToDisk(journal);
     }
-    m_fileSystem.openLog(journal)->append("place\n");
-    EXPECT_EQ(m_fileSystem.readTextFile(journal), "wait\tone\nplacing\nplace\n");
+    EXPECT_THROW(m_fileSystem.createLog(journal), PlatformError);
+    EXPECT_EQ(m_fileSystem.readOwnTextFile(journal, 1000).text, "wait\tone\nplacing\n");
+    EXPECT_EQ(m_fileSystem.readOwnTextFile(journal, 5).status, OwnTextFile::Status::Refused);
     m_fileSystem.removeFile(journal);
     EXPECT_EQ(m_tree.names(), Names{});
+}
+
+TEST_F(WindowsFileSystemTest, OneLockOnAFolderAtATimeAndNothingLeftOfIt)
+{
+    {
+        const auto held = m_fileSystem.lockFolder(m_tree.root());
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(m_fileSystem.lockFolder(m_tree.root()), nullptr);
+    }
+    EXPECT_NE(m_fileSystem.lockFolder(m_tree.root()), nullptr);
+    EXPECT_EQ(m_tree.names(), Names{});
+}
+
+TEST_F(WindowsFileSystemTest, ContentIsComparedByItsBytes)
+{
+    m_tree.createFile("a.jpg", "photo one");
+    m_tree.createFile("b.jpg", "photo one");
+    m_tree.createFile("c.jpg", "photo two");
+    EXPECT_TRUE(m_fileSystem.sameContent(m_tree.path("a.jpg"), m_tree.path("b.jpg")));
+    EXPECT_FALSE(m_fileSystem.sameContent(m_tree.path("a.jpg"), m_tree.path("c.jpg")));
+    EXPECT_FALSE(m_fileSystem.sameContent(m_tree.path("a.jpg"), m_tree.path("missing.jpg")));
+    EXPECT_EQ(m_fileSystem.contentDigest(m_tree.path("a.jpg")), m_fileSystem.contentDigest(m_tree.path("b.jpg")));
+    EXPECT_NE(m_fileSystem.contentDigest(m_tree.path("a.jpg")), m_fileSystem.contentDigest(m_tree.path("c.jpg")));
 }
 
 TEST_F(WindowsFileSystemTest, MovingOntoANameReplacesWhatItHeld)

@@ -1,3 +1,4 @@
+#include "platform/path_parts.h"
 #include "platform/path_style.h"
 #include "rename/placing_journal.h"
 #include "support/temp_tree.h"
@@ -181,6 +182,19 @@ TEST(WaitingNameTest, SaysWhatTheCopyWaitsForBeforeItsExtension)
     EXPECT_EQ(WaitingName(Native("/Album/Birthday-001.JPG"), 2), Native("/Album/Birthday-001 (Tarvos, waiting 2).JPG"));
     EXPECT_EQ(WaitingName(Native("/Album/scan"), 1), Native("/Album/scan (Tarvos, waiting)"));
     EXPECT_EQ(WaitingName(Native("/Album/.hidden"), 1), Native("/Album/.hidden (Tarvos, waiting)"));
+}
+
+// A name that fits the file system still gets a waiting name that does: its stem is cut,
+// at the start of a character, never in the middle of one.
+TEST(WaitingNameTest, IsCutShortToFitWhereTheNewNameIsLong)
+{
+    const std::string stem = "\xC3\xA9" + std::string(244, 'x');
+    const std::string name = FileNamePart(WaitingName(Native("/Album/") + stem + ".JPG", 2));
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_TRUE(name.starts_with("\xC3\xA9x")) << name;
+    EXPECT_TRUE(name.ends_with(" (Tarvos, waiting 2).JPG")) << name;
+    const std::string cut = FileNamePart(WaitingName(Native("/Album/") + std::string(230, 'x') + "\xC3\xA9\xC3\xA9.JPG", 1));
+    EXPECT_EQ(cut, std::string(230, 'x') + "\xC3\xA9 (Tarvos, waiting).JPG");
 }
 
 } // namespace
