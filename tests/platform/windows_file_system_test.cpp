@@ -573,14 +573,15 @@ TEST_F(WindowsFileSystemTest, MovingOntoANameReplacesWhatItHeld)
 class WindowsCopyBatchTest : public WindowsFileSystemTest
 {
 protected:
-    std::vector<ItemOutcome> copy(const Names& sources, const Names& targets)
+    std::vector<GuardItem> copy(const Names& sources, const Names& targets)
     {
-        CopyBatch batch(m_fileSystem, m_events, static_cast<int>(sources.size()),
-                        [&](int position) { return sources.at(static_cast<std::size_t>(position) - 1); });
+        CopyBatch batch(m_fileSystem, m_events,
+                        {[&] { return static_cast<int>(sources.size()); },
+                         [&](int position) { return sources.at(static_cast<std::size_t>(position) - 1); }});
         for (std::size_t at = 0; at < sources.size(); ++at)
             batch.CopyIfPossible(sources[at], targets[at]);
         batch.finish();
-        return batch.outcomes();
+        return batch.items();
     }
 };
 
@@ -590,7 +591,7 @@ TEST_F(WindowsCopyBatchTest, AFileCopiedOntoItselfThroughAnotherLetterCaseIsLeft
     const auto before = m_fileSystem.identity(m_tree.path("Album/Birthday-001.JPG"));
     const auto outcomes = copy({m_tree.path("Album/Birthday-001.JPG")}, {m_tree.path("ALBUM/BIRTHDAY-001.jpg")});
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].state, ItemOutcome::State::InPlace);
+    EXPECT_EQ(outcomes[0].state, GuardItem::State::InPlace);
     EXPECT_EQ(m_tree.names("Album"), Names{"Birthday-001.JPG"});
     EXPECT_EQ(m_tree.read("Album/Birthday-001.JPG"), "the only photo");
     EXPECT_EQ(m_fileSystem.identity(m_tree.path("Album/Birthday-001.JPG")), before);
@@ -603,7 +604,7 @@ TEST_F(WindowsCopyBatchTest, AReadOnlyFileInTheDestinationIsLeftAndNamed)
     setAttributes("Party/Birthday-001.JPG", FILE_ATTRIBUTE_READONLY);
     const auto outcomes = copy({m_tree.path("Pics/IMG_0001.JPG")}, {m_tree.path("Party/Birthday-001.JPG")});
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_EQ(outcomes[0].state, ItemOutcome::State::NotCopied);
+    EXPECT_EQ(outcomes[0].state, GuardItem::State::NotCopied);
     EXPECT_EQ(outcomes[0].reason, "a read-only file of that name is in the destination");
     EXPECT_EQ(m_tree.read("Party/Birthday-001.JPG"), "kept photo");
     setAttributes("Party/Birthday-001.JPG", FILE_ATTRIBUTE_NORMAL);
