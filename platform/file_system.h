@@ -157,7 +157,9 @@ public:
     // in folder: only names the program gives them, regular files of this user. Call it
     // only while holding the folder's lock, which every live run into it holds.
     virtual void removeLeftovers(const std::string& folder) const = 0;
-    // True when both are regular files with the same bytes; false on any failure.
+    // True when one, not followed through a link, and other, followed, are two regular
+    // files with the same bytes: other then keeps those bytes when one goes. False for
+    // one file reached twice and on any failure.
     virtual bool sameContent(const std::string& one, const std::string& other) const = 0;
     // The digest of a regular file, not followed through a link; empty on any failure.
     virtual std::optional<ContentDigest> contentDigest(const std::string& path) const = 0;

@@ -115,10 +115,14 @@ void CopyBatch::enter(std::size_t index, GuardItem::State state)
 {
     GuardItem& item = m_items[index];
     using State = GuardItem::State;
+    const auto forget = [index](std::unordered_map<FileIdentity, std::size_t>& map, const FileIdentity& file) {
+        if (const auto entry = map.find(file); entry != map.end() && entry->second == index)
+            map.erase(entry);
+    };
     if (item.state == State::Copied || item.state == State::Waiting)
-        m_copies.erase(item.copy);
+        forget(m_copies, item.copy);
     if (item.state == State::Waiting)
-        m_waitingFor.erase(item.heldAtTarget);
+        forget(m_waitingFor, item.heldAtTarget);
     item.state = state;
     if (state == State::Copied || state == State::Waiting)
         m_copies[item.copy] = index;
@@ -318,9 +322,15 @@ std::optional<std::string> CopyBatch::makeWaitingCopy(std::size_t index)
         item.waitingDigest = *digest;
         m_journal.noteWaiting({PlacingStep::Action::Discard, item.waitingPath, *digest, {}, {}, item.source});
     } catch (const PlatformError& error) {
-        if (m_fileSystem.sameContent(item.waitingPath, item.source))
-            m_fileSystem.removeFile(item.waitingPath);
-        return reasonFor(error, item.source);
+        // Unnoted, the copy would outlive the run with nothing to say whose it is.
+        try {
+            if (m_fileSystem.sameContent(item.waitingPath, item.source)) {
+                m_fileSystem.removeFile(item.waitingPath);
+                return reasonFor(error, item.source);
+            }
+        } catch (const PlatformError&) {
+        }
+        return reasonFor(error, item.source) + "; its copy is kept as " + item.waitingPath;
     }
     return std::nullopt;
 }
@@ -341,7 +351,7 @@ void CopyBatch::finish()
                                + reasonFor(error, {}) + ")");
         }
     }
-    m_journal.close();
+    m_notesLeft = m_journal.close();
 }
 
 // Copies made to free names were made without looking at their photo; the placing needs
@@ -431,10 +441,10 @@ void CopyBatch::carryOut(const std::vector<PlacingStep>& steps)
         if (!m_items[index].waitingPath.empty())
             itemAt[m_items[index].waitingPath] = index;
     }
-    std::unordered_map<FileIdentity, std::size_t> inPlace;
+    std::unordered_map<FileIdentity, std::vector<std::size_t>> inPlace;
     for (std::size_t index = 0; index < m_items.size(); ++index) {
         if (m_items[index].state == GuardItem::State::InPlace && m_items[index].photo)
-            inPlace[*m_items[index].photo] = index;
+            inPlace[*m_items[index].photo].push_back(index);
     }
     for (const PlacingStep& step : steps) {
         m_betweenItems.processPendingEvents();
@@ -444,8 +454,8 @@ void CopyBatch::carryOut(const std::vector<PlacingStep>& steps)
             if (CarryOut(step, m_fileSystem)) {
                 if (step.action == PlacingStep::Action::Place) {
                     enter(index, GuardItem::State::Copied);
-                    if (const auto replaced = found(inPlace, m_items[index].heldAtTarget))
-                        supersede(*replaced, index);
+                    for (const std::size_t replaced : inPlace[m_items[index].heldAtTarget])
+                        supersede(replaced, index);
                 }
                 continue;
             }

@@ -57,6 +57,8 @@ public:
     void finish();
 
     const std::vector<GuardItem>& items() const { return m_items; }
+    // The run's notes that could not be removed at its end (a folder turned read-only).
+    const std::vector<std::string>& notesLeft() const { return m_notesLeft; }
 
 private:
     // A destination folder as the run found it: whether it exists, whether the run may
@@ -122,6 +124,7 @@ private:
     std::unordered_map<FileIdentity, Folder*> m_folderWith;
     std::unique_ptr<CopyWorkers> m_workers;
     PlacingJournal m_journal;
+    std::vector<std::string> m_notesLeft;
 };
 
 } // namespace tarvos

@@ -307,17 +307,19 @@ void PlacingJournal::writePlan(const std::vector<PlacingStep>& steps)
         m_fileSystem.flushToDisk(folder);
 }
 
-void PlacingJournal::close()
+std::vector<std::string> PlacingJournal::close()
 {
+    std::vector<std::string> left;
     for (auto& [folder, journal] : m_journals) {
         journal.reset();
         try {
             m_fileSystem.removeFile(JournalIn(folder));
         } catch (const PlatformError&) {
-            // Its steps are done or checked again on the spot, so a journal left is harmless.
+            left.push_back(JournalIn(folder));
         }
     }
     m_journals.clear();
+    return left;
 }
 
 void PlacingJournal::append(const std::string& folder, const std::string& text)

@@ -56,8 +56,8 @@ public:
     void noteWaiting(const PlacingStep& takeBack);
     // Writes the steps and returns once they and every waiting copy are on disk.
     void writePlan(const std::vector<PlacingStep>& steps);
-    // Removes the journals this run wrote.
-    void close();
+    // Removes the journals this run wrote; gives those that could not be removed.
+    std::vector<std::string> close();
 
 private:
     void append(const std::string& folder, const std::string& text);

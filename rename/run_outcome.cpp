@@ -12,13 +12,13 @@ std::string WhyNoCopy(const GuardItem& item, const std::vector<GuardItem>& items
 {
     if (item.state == GuardItem::State::Replaced)
         return item.source + ": its copy was replaced by that of " + items[item.replacedBy].source
-            + ", which got the same name";
+            + ", which got the same name" + (item.reason.empty() ? "" : "; " + item.reason);
     return item.source + ": " + item.reason;
 }
 
 } // namespace
 
-std::string EndMessage(const std::vector<GuardItem>& items, int itemCount)
+std::string EndMessage(const std::vector<GuardItem>& items, int itemCount, const std::vector<std::string>& notesLeft)
 {
     std::size_t copied = 0;
     std::vector<std::string> missed;
@@ -28,15 +28,21 @@ std::string EndMessage(const std::vector<GuardItem>& items, int itemCount)
         else
             missed.push_back(WhyNoCopy(item, items));
     }
-    if (missed.empty() && copied == static_cast<std::size_t>(itemCount))
+    const bool allCopied = missed.empty() && copied == static_cast<std::size_t>(itemCount);
+    if (allCopied && notesLeft.empty())
         return "Done.";
-    std::string text = "Done.\n\n" + std::to_string(copied) + " of " + std::to_string(itemCount) + " files copied.";
+    std::string text = "Done.";
+    if (!allCopied)
+        text += "\n\n" + std::to_string(copied) + " of " + std::to_string(itemCount) + " files copied.";
     if (!missed.empty())
         text += " Not copied:";
     for (std::size_t i = 0; i < missed.size() && i < NamedItems; ++i)
         text += "\n" + missed[i];
     if (missed.size() > NamedItems)
         text += "\n... and " + std::to_string(missed.size() - NamedItems) + " more.";
+    for (const std::string& notes : notesLeft)
+        text += "\n\nThe run's notes " + notes
+            + " could not be removed; Tarvos checks them again when it next starts on that folder.";
     return text;
 }
 

@@ -46,10 +46,11 @@ private:
     int m_fd;
 };
 
-// Opened without following a link at the name and without waiting for a pipe's writer.
-Descriptor OpenRegular(const std::string& path, struct stat& info)
+// Opened without waiting for a pipe's writer, and without following a link at the name
+// unless asked to.
+Descriptor OpenRegular(const std::string& path, struct stat& info, bool followLink = false)
 {
-    Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(open(path.c_str(), O_RDONLY | (followLink ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return Descriptor(-1);
     return file;
@@ -200,8 +201,8 @@ bool PosixSameContent(const std::string& one, const std::string& other)
     struct stat oneInfo {};
     struct stat otherInfo {};
     const Descriptor first = OpenRegular(one, oneInfo);
-    const Descriptor second = OpenRegular(other, otherInfo);
-    if (first.get() < 0 || second.get() < 0 || oneInfo.st_size != otherInfo.st_size)
+    const Descriptor second = OpenRegular(other, otherInfo, true);
+    if (first.get() < 0 || second.get() < 0 || oneInfo.st_size != otherInfo.st_size || SameFile(oneInfo, otherInfo))
         return false;
     std::string theirs(ReadSize, '\0');
     bool same = true;

@@ -34,12 +34,13 @@ private:
     WindowsHandle m_file;
 };
 
-// Opened without following a link at the name; empty unless it is a regular file.
-WindowsHandle OpenRegular(const std::string& path, BY_HANDLE_FILE_INFORMATION& info)
+// Opened without following a link at the name unless asked to; empty unless it is a
+// regular file.
+WindowsHandle OpenRegular(const std::string& path, BY_HANDLE_FILE_INFORMATION& info, bool followLink = false)
 {
     WindowsHandle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                   (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT) | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.isOpen() || !GetFileInformationByHandle(file.get(), &info)
         || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
         || GetFileType(file.get()) != FILE_TYPE_DISK)
@@ -147,8 +148,10 @@ bool WindowsSameContent(const std::string& one, const std::string& other)
     BY_HANDLE_FILE_INFORMATION oneInfo {};
     BY_HANDLE_FILE_INFORMATION otherInfo {};
     const WindowsHandle first = OpenRegular(one, oneInfo);
-    const WindowsHandle second = OpenRegular(other, otherInfo);
-    if (!first.isOpen() || !second.isOpen() || SizeOf(oneInfo) != SizeOf(otherInfo))
+    const WindowsHandle second = OpenRegular(other, otherInfo, true);
+    const bool oneFile = oneInfo.dwVolumeSerialNumber == otherInfo.dwVolumeSerialNumber
+        && oneInfo.nFileIndexHigh == otherInfo.nFileIndexHigh && oneInfo.nFileIndexLow == otherInfo.nFileIndexLow;
+    if (!first.isOpen() || !second.isOpen() || SizeOf(oneInfo) != SizeOf(otherInfo) || oneFile)
         return false;
     std::vector<char> theirs(ReadSize);
     bool same = true;

@@ -517,6 +517,26 @@ const Scenario Scenarios[] = {
      .list = ThreeRotated,
      .moment = {Moment::Kind::SecondStart, 1},
      .after = ThreeRenamed},
+    // Found by the property test: each later item takes the name from the one before.
+    {.name = "three_items_wait_in_turn_for_one_listed_photos_name",
+     .before = {{"Album/Birthday-001.JPG", "photo one"}, {"Pics/a.JPG", "photo a"}, {"Pics/b.JPG", "photo b"},
+                {"Pics/c.JPG", "photo c"}},
+     .list = {"Album/Birthday-001.JPG", "Pics/a.JPG", "Pics/b.JPG", "Pics/c.JPG"},
+     .countFormats = {"\"-009\"", "\"-001\""},
+     .after = {{"Album/Birthday-001.JPG", "photo c"}, {"Album/Birthday-009.JPG", "photo one"}, {"Pics/a.JPG", "photo a"},
+               {"Pics/b.JPG", "photo b"}, {"Pics/c.JPG", "photo c"}},
+     .message = "Done.\n\n2 of 4 files copied. Not copied:\n{root}/Pics/a.JPG: its copy was replaced by that of "
+                "{root}/Pics/b.JPG, which got the same name\n{root}/Pics/b.JPG: its copy was replaced by that of "
+                "{root}/Pics/c.JPG, which got the same name"},
+    // Found by the property test: a name already in place twice, then taken by a swap.
+    {.name = "a_name_in_place_twice_then_taken_by_a_swap",
+     .before = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo two"}},
+     .list = {"Album/Birthday-001.JPG", "Album/Birthday-001.JPG", "Album/Birthday-002.JPG", "Album/Birthday-001.JPG"},
+     .countFormats = {"\"-001\"", "\"-001\"", "\"-001\"", "\"-002\""},
+     .after = {{"Album/Birthday-001.JPG", "photo two"}, {"Album/Birthday-002.JPG", "photo one"}},
+     .message = "Done.\n\n2 of 4 files copied. Not copied:\n{root}/Album/Birthday-001.JPG: its copy was replaced by "
+                "that of {root}/Album/Birthday-002.JPG, which got the same name\n{root}/Album/Birthday-001.JPG: its "
+                "copy was replaced by that of {root}/Album/Birthday-002.JPG, which got the same name"},
     {.name = "a_second_window_runs_into_the_same_folder_meanwhile",
      .before = ThreeInTheirFolder,
      .list = ThreeRotated,
