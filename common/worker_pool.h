@@ -76,13 +76,17 @@ public:
         }
     }
 
+    // The threads are woken through the pool's own flag rather than a callback on their
+    // stop tokens, which MinGW's runtime can leave waiting forever under Wine.
     ~WorkerPool()
     {
         {
             const std::lock_guard lock(m_mutex);
+            m_stopping = true;
             for (std::jthread& thread : m_threads)
                 thread.request_stop();
         }
+        m_jobsWaiting.notify_all();
         for (std::jthread& thread : m_threads)
             thread.join();
         if (!m_results.empty())
@@ -150,8 +154,8 @@ private:
         });
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_jobsWaiting.wait(lock, stop, [this] { return !m_jobs.empty(); });
-            if (stop.stop_requested())
+            m_jobsWaiting.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping)
                 return;
             Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
@@ -182,7 +186,8 @@ private:
 
     const Abandoned m_abandoned;
     std::mutex m_mutex;
-    std::condition_variable_any m_jobsWaiting;
+    std::condition_variable m_jobsWaiting;
+    bool m_stopping = false;
     std::condition_variable m_progress;
     std::deque<Job> m_jobs;
     std::vector<Result> m_results;

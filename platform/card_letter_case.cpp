@@ -79,17 +79,12 @@ char32_t CardUpperCase(char32_t character)
 
 std::string CardUpperCaseName(std::string_view name)
 {
-    std::string upper;
-    upper.reserve(name.size());
-    for (std::size_t at = 0; at < name.size();) {
-        const std::size_t start = at;
-        const char32_t character = NextCharacter(name, at);
-        if (character == InvalidCharacter)
-            upper += name[start];
-        else
-            AppendCharacter(upper, CardUpperCase(character));
-    }
-    return upper;
+    return MappedName(name, CardUpperCase);
+}
+
+std::string LookAlikeName(std::string_view name)
+{
+    return UpperCaseName(CardUpperCaseName(name));
 }
 
 } // namespace tarvos

@@ -18,4 +18,8 @@ char32_t CardUpperCase(char32_t character);
 // Two names a card takes for one file give the same text, and no others do.
 std::string CardUpperCaseName(std::string_view name);
 
+// A form in which two names that a card, or the system's own case table, takes for one
+// file always meet, and some others too: fit to pick names for a closer look.
+std::string LookAlikeName(std::string_view name);
+
 } // namespace tarvos

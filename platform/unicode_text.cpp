@@ -92,19 +92,24 @@ char32_t SortUnit(char32_t character)
 
 } // namespace
 
-std::string UpperCaseName(std::string_view name)
+std::string MappedName(std::string_view name, char32_t (*map)(char32_t))
 {
-    std::string upper;
-    upper.reserve(name.size());
+    std::string mapped;
+    mapped.reserve(name.size());
     for (std::size_t at = 0; at < name.size();) {
         const std::size_t start = at;
         const char32_t character = NextCharacter(name, at);
         if (character == InvalidCharacter)
-            upper += name[start];
+            mapped += name[start];
         else
-            AppendCharacter(upper, UpperCase(character));
+            AppendCharacter(mapped, map(character));
     }
-    return upper;
+    return mapped;
+}
+
+std::string UpperCaseName(std::string_view name)
+{
+    return MappedName(name, UpperCase);
 }
 
 bool ListingOrderLess(std::string_view left, std::string_view right)

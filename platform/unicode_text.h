@@ -26,11 +26,12 @@ void AppendCharacter(std::string& text, char32_t character);
 // compare names; other characters are returned as they are.
 char32_t UpperCase(char32_t character);
 
-// The name with every letter in upper case; bytes that are not valid UTF-8 stay as
-// they are. Two names a card takes for one give the same text, and so do some a card
-// keeps apart (ı and I): fit to pick names for a closer look, not to tell one file on a
-// card (CardUpperCaseName does that).
+// The name with every letter in upper case by the system's own table; bytes that are not
+// valid UTF-8 stay as they are. It merges letters a card keeps apart (ı and I), so it
+// never tells one file on a card (CardUpperCaseName does that).
 std::string UpperCaseName(std::string_view name);
+// The name with every character mapped by map; bytes that are no valid text stay as they are.
+std::string MappedName(std::string_view name, char32_t (*map)(char32_t));
 
 // The order in which Windows' own file system lists a folder: names compared character
 // by character after folding to upper case. Names that differ only in letter case,

@@ -1,10 +1,11 @@
 #include "rename/copy_batch.h"
 
 #include "folders/path_rules.h"
+#include "platform/card_letter_case.h"
 #include "platform/event_pump.h"
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
-#include "platform/unicode_text.h"
+#include "rename/copy_reason.h"
 #include "rename/naming_rule.h"
 
 #include <algorithm>
@@ -18,15 +19,9 @@ bool BlankAfterTrim(const std::string& text)
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
-// The replacement character that a name takes where its bytes were no valid text.
-bool HoldsUnreadableName(const std::string& path)
-{
-    return path.find("\xEF\xBF\xBD") != std::string::npos;
-}
-
 std::size_t NameKey(const std::string& path)
 {
-    return std::hash<std::string>()(UpperCaseName(FileNamePart(path)));
+    return std::hash<std::string>()(LookAlikeName(FileNamePart(path)));
 }
 
 } // namespace
@@ -198,7 +193,7 @@ void CopyBatch::takeIn(const std::vector<CopyWorkers::Result>& results)
             try {
                 std::rethrow_exception(result.failure);
             } catch (const PlatformError& error) {
-                notCopied(result.item, reasonFor(error, m_items[result.item].source));
+                notCopied(result.item, ReasonFor(error, m_items[result.item].source));
             } catch (const std::exception& error) {
                 notCopied(result.item, std::string("it could not be copied (") + error.what() + ")");
             }
@@ -225,7 +220,7 @@ void CopyBatch::decide(std::size_t index)
     try {
         taken = m_fileSystem.entry(item.target);
     } catch (const PlatformError& error) {
-        return notCopied(index, reasonFor(error, item.source));
+        return notCopied(index, ReasonFor(error, item.source));
     }
     if (!taken)
         return copyOver(index, std::nullopt);
@@ -274,7 +269,7 @@ void CopyBatch::copyOver(std::size_t index, std::optional<std::size_t> replacing
     try {
         item.copy = *m_fileSystem.copyFile(item.source, item.target, true, pause());
     } catch (const PlatformError& error) {
-        return notCopied(index, reasonFor(error, item.source));
+        return notCopied(index, ReasonFor(error, item.source));
     }
     enter(index, GuardItem::State::Copied);
     if (replacing)
@@ -292,7 +287,7 @@ void CopyBatch::copyToWait(std::size_t index, const Entry& listedPhoto, std::opt
     try {
         failure = makeWaitingCopy(index);
     } catch (const PlatformError& error) {
-        failure = reasonFor(error, item.source);
+        failure = ReasonFor(error, item.source);
     }
     if (failure)
         return notCopied(index, *failure);
@@ -326,182 +321,13 @@ std::optional<std::string> CopyBatch::makeWaitingCopy(std::size_t index)
         try {
             if (m_fileSystem.sameContent(item.waitingPath, item.source)) {
                 m_fileSystem.removeFile(item.waitingPath);
-                return reasonFor(error, item.source);
+                return ReasonFor(error, item.source);
             }
         } catch (const PlatformError&) {
         }
-        return reasonFor(error, item.source) + "; its copy is kept as " + item.waitingPath;
+        return ReasonFor(error, item.source) + "; its copy is kept as " + item.waitingPath;
     }
     return std::nullopt;
-}
-
-void CopyBatch::finish()
-{
-    waitForCopies();
-    const bool anyWaiting = std::any_of(m_items.begin(), m_items.end(),
-                                        [](const GuardItem& item) { return item.state == GuardItem::State::Waiting; });
-    if (anyWaiting || !m_superseded.empty()) {
-        notePhotosOfCopies();
-        const std::vector<PlacingStep> steps = stepsFor(PlanPlacing(m_items));
-        try {
-            m_journal.writePlan(steps);
-            carryOut(steps);
-        } catch (const PlatformError& error) {
-            takeBackEverything("its copy could not be given its name, as the run's notes could not be written ("
-                               + reasonFor(error, {}) + ")");
-        }
-    }
-    m_notesLeft = m_journal.close();
-}
-
-// Copies made to free names were made without looking at their photo; the placing needs
-// to know which photos they hold.
-void CopyBatch::notePhotosOfCopies()
-{
-    for (GuardItem& item : m_items) {
-        if (item.photo || item.state != GuardItem::State::Copied)
-            continue;
-        m_betweenItems.processPendingEvents();
-        item.photo = m_fileSystem.identity(item.source);
-    }
-}
-
-// The steps in the order they are carried out: waiting copies taken back first, while
-// every original still holds its photo, then the placing in list order. What each step
-// does away with is checked against a file that holds the same bytes at that moment;
-// a waiting copy placed by an earlier step is found under its new name.
-std::vector<PlacingStep> CopyBatch::stepsFor(const std::vector<PlacingChoice>& choices)
-{
-    std::vector<PlacingStep> steps;
-    const auto takeBack = [&](std::size_t index) {
-        const GuardItem& item = m_items[index];
-        steps.push_back({PlacingStep::Action::Discard, item.waitingPath, item.waitingDigest, {}, {}, item.source});
-    };
-    for (const std::size_t index : m_superseded)
-        takeBack(index);
-    std::unordered_map<FileIdentity, std::vector<std::size_t>> holders;
-    for (std::size_t index = 0; index < m_items.size(); ++index) {
-        if (m_items[index].state == GuardItem::State::Copied && m_items[index].photo)
-            holders[*m_items[index].photo].push_back(index);
-    }
-    for (const PlacingChoice& choice : choices) {
-        if (choice.place) {
-            holders[*m_items[choice.item].photo].push_back(choice.item);
-            continue;
-        }
-        notCopied(choice.item, choice.whyNot);
-        takeBack(choice.item);
-    }
-    std::unordered_set<std::size_t> placedSoFar;
-    for (const PlacingChoice& choice : choices) {
-        if (!choice.place)
-            continue;
-        m_betweenItems.processPendingEvents();
-        const GuardItem& item = m_items[choice.item];
-        PlacingStep step{PlacingStep::Action::Place, item.waitingPath, item.waitingDigest, item.target, {}, {}};
-        if (!item.replacesLink) {
-            step.replaced = m_fileSystem.contentDigest(item.target);
-            const std::vector<std::size_t>& heldBy = holders[item.heldAtTarget];
-            if (!heldBy.empty()) {
-                const GuardItem& keeper = m_items[heldBy.front()];
-                const bool waits = keeper.state == GuardItem::State::Waiting && !placedSoFar.contains(heldBy.front());
-                step.keeper = waits ? keeper.waitingPath : keeper.target;
-            }
-        }
-        placedSoFar.insert(choice.item);
-        steps.push_back(step);
-    }
-    return steps;
-}
-
-void CopyBatch::takeBackEverything(const std::string& why)
-{
-    std::vector<PlacingStep> steps;
-    for (std::size_t index = 0; index < m_items.size(); ++index) {
-        GuardItem& item = m_items[index];
-        if (item.state != GuardItem::State::Waiting && item.waitingPath.empty())
-            continue;
-        if (item.state == GuardItem::State::Waiting)
-            notCopied(index, why);
-        steps.push_back({PlacingStep::Action::Discard, item.waitingPath, item.waitingDigest, {}, {}, item.source});
-    }
-    for (const PlacingStep& step : steps) {
-        try {
-            CarryOut(step, m_fileSystem);
-        } catch (const PlatformError&) {
-            // The copy keeps its waiting name, which says what it is.
-        }
-    }
-}
-
-void CopyBatch::carryOut(const std::vector<PlacingStep>& steps)
-{
-    std::unordered_map<std::string, std::size_t> itemAt;
-    for (std::size_t index = 0; index < m_items.size(); ++index) {
-        if (!m_items[index].waitingPath.empty())
-            itemAt[m_items[index].waitingPath] = index;
-    }
-    std::unordered_map<FileIdentity, std::vector<std::size_t>> inPlace;
-    for (std::size_t index = 0; index < m_items.size(); ++index) {
-        if (m_items[index].state == GuardItem::State::InPlace && m_items[index].photo)
-            inPlace[*m_items[index].photo].push_back(index);
-    }
-    for (const PlacingStep& step : steps) {
-        m_betweenItems.processPendingEvents();
-        const std::size_t index = itemAt.at(step.waiting);
-        std::string failure;
-        try {
-            if (CarryOut(step, m_fileSystem)) {
-                if (step.action == PlacingStep::Action::Place) {
-                    enter(index, GuardItem::State::Copied);
-                    for (const std::size_t replaced : inPlace[m_items[index].heldAtTarget])
-                        supersede(replaced, index);
-                }
-                continue;
-            }
-            failure = whyStepRefused(step);
-        } catch (const PlatformError& error) {
-            failure = reasonFor(error, m_items[index].source);
-        }
-        GuardItem& item = m_items[index];
-        if (step.action == PlacingStep::Action::Place)
-            notCopied(index, failure);
-        item.reason += (item.reason.empty() ? "" : "; ") + std::string("its copy is kept as ") + step.waiting;
-    }
-}
-
-std::string CopyBatch::whyStepRefused(const PlacingStep& step) const
-{
-    if (!m_fileSystem.entry(step.waiting))
-        return "its waiting copy " + step.waiting + " was gone";
-    if (step.action == PlacingStep::Action::Discard)
-        return "its photo was no longer where it was read from";
-    if (m_fileSystem.contentDigest(step.target) == step.replaced)
-        return "the photo at its new name has no other copy now";
-    return "its new name no longer held what it held when the run began";
-}
-
-std::string CopyBatch::reasonFor(const PlatformError& error, const std::string& source) const
-{
-    const bool atSource = error.path() == source;
-    using Cause = PlatformError::Cause;
-    switch (error.cause()) {
-    case Cause::NotFound:
-        if (!atSource)
-            return "the destination folder has gone";
-        return HoldsUnreadableName(source) ? "its name cannot be read" : "the file is missing";
-    case Cause::PermissionDenied:
-        return atSource ? "the file cannot be read (permission denied)"
-                        : "the destination folder cannot be written (permission denied)";
-    case Cause::DiskFull: return "the disk is full";
-    case Cause::NameTooLong: return atSource ? "the path is too long" : "the new name is too long for this file system";
-    case Cause::PathTooLong: return "the path is too long";
-    case Cause::IsAFolder: return atSource ? "it is a folder" : "a folder of that name is in the destination";
-    case Cause::NotARegularFile: return "it is not a regular file";
-    case Cause::ChangedWhileCopied: return "the file changed while it was copied";
-    case Cause::Other: break;
-    }
-    return "it could not be copied (" + (error.systemText().empty() ? error.description() : error.systemText()) + ")";
 }
 
 FileSystem::BetweenChunks CopyBatch::pause() const

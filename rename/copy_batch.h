@@ -98,7 +98,6 @@ private:
     void carryOut(const std::vector<PlacingStep>& steps);
     std::string whyStepRefused(const PlacingStep& step) const;
 
-    std::string reasonFor(const PlatformError& error, const std::string& source) const;
     FileSystem::BetweenChunks pause() const;
 
     const FileSystem& m_fileSystem;

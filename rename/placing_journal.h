@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "rename/journal_notes.h"
 
 #include <map>
 #include <memory>
@@ -9,31 +10,6 @@
 #include <vector>
 
 namespace tarvos {
-
-// One step of giving the waiting copies their new names at the end of a run, or of
-// taking them back. The same steps serve the run and, when the program was killed on the
-// way, the next start or run into that folder, which carry out what is left.
-struct PlacingStep
-{
-    enum class Action {
-        // The waiting copy takes its new name.
-        Place,
-        // The waiting copy goes: its photo is held elsewhere.
-        Discard,
-    };
-
-    Action action = Action::Place;
-    std::string waiting;
-    // The waiting copy as the run made it.
-    ContentDigest waitingDigest;
-    std::string target;
-    // Place: what the new name held when the step was planned; empty when it was free
-    // or held a link.
-    std::optional<ContentDigest> replaced;
-    // Another file that holds the bytes the step does away with (the replaced file's,
-    // or the discarded copy's); empty when nothing of a photo goes.
-    std::string keeper;
-};
 
 // Carries out the step unless the files are no longer as it was planned on: the waiting
 // copy must be the one the run made, and whatever goes must have its bytes in the
@@ -48,7 +24,7 @@ bool CarryOut(const PlacingStep& step, const FileSystem& fileSystem);
 class PlacingJournal
 {
 public:
-    static constexpr const char* FileName = "Tarvos unfinished run.txt";
+    static constexpr const char* FileName = JournalFileName;
 
     explicit PlacingJournal(const FileSystem& fileSystem);
 

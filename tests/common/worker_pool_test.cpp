@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -128,10 +127,9 @@ TEST(WorkerPool, ClosingHandsOverEveryResultNotTaken)
 
     pool->submit([](const JobContext&) { return 1; });
     pool->submit([&](const JobContext& context) {
-        std::promise<void> stopped;
-        const std::stop_callback onStop(context.stopToken(), [&] { stopped.set_value(); });
         secondStarted.count_down();
-        stopped.get_future().wait();
+        while (!context.stopToken().stop_requested())
+            std::this_thread::yield();
         return 2;
     });
     pool->submit([&](const JobContext&) {

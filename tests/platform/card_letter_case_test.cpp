@@ -50,9 +50,9 @@ const CardCase CardCases[] = {
 };
 INSTANTIATE_NAMED_CASES(Table, CardUpperCaseNameTest, CardCases);
 
-// The rename guard looks closer at names that UpperCaseName folds alike; it must not miss
-// two spellings that a card takes for one file.
-TEST(CardUpperCaseTest, UpperCaseNameMergesEveryNameTheCardMerges)
+// The rename guard looks closer at names that LookAlikeName folds alike; it must not miss
+// two spellings that a card takes for one file, whatever the system's own case table.
+TEST(CardUpperCaseTest, LookAlikeNamesMeetWhereverTheCardMerges)
 {
     for (char32_t character = 1; character <= 0xFFFF; ++character) {
         if (character >= 0xD800 && character <= 0xDFFF)
@@ -60,7 +60,7 @@ TEST(CardUpperCaseTest, UpperCaseNameMergesEveryNameTheCardMerges)
         std::string alone, card;
         AppendCharacter(alone, character);
         AppendCharacter(card, CardUpperCase(character));
-        ASSERT_EQ(UpperCaseName(alone), UpperCaseName(card)) << "U+" << std::hex << static_cast<unsigned>(character);
+        ASSERT_EQ(LookAlikeName(alone), LookAlikeName(card)) << "U+" << std::hex << static_cast<unsigned>(character);
     }
 }
 

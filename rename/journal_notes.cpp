@@ -1,0 +1,253 @@
+#include "rename/journal_notes.h"
+
+#include "common/split_text.h"
+#include "platform/path_parts.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace tarvos {
+
+namespace {
+
+
+const std::string FirstLine = "Tarvos journal 2";
+const std::string Header =
+    "# Tarvos was stopped while it gave photos their new names in this folder.\n"
+    "# Files named \"... (Tarvos, waiting).jpg\" are whole copies waiting for their new names.\n"
+    "# Tarvos finishes the job when it starts again or renames into this folder.\n";
+const std::string WaitTag = "wait";
+const std::string PlacingTag = "placing";
+const std::string PlaceTag = "place";
+const std::string DiscardTag = "discard";
+const std::string EndTag = "end";
+
+constexpr std::size_t MostLineBytes = 16u << 10;
+
+// Names on POSIX may hold tabs and line ends, which the journal uses between fields.
+std::string Escaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '%' || c == '\t' || c == '\n' || c == '\r') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+            escaped += code;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> Unescaped(const std::string& text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            plain += text[i];
+            continue;
+        }
+        const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        plain += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return plain;
+}
+
+// A file of the journal's own folder is noted by its name alone; one elsewhere cannot be
+// noted, and the step that needs it is then left to the run that planned it.
+std::string Noted(const std::string& path, const std::string& folder)
+{
+    return FolderPart(path) == WithSeparator(folder) ? Escaped(FileNamePart(path)) : "";
+}
+
+std::string DigestText(const ContentDigest& digest)
+{
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016" PRIx64, digest.hash);
+    return std::to_string(digest.size) + "\t" + hash;
+}
+
+std::string Line(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (const std::string& field : fields)
+        line += (line.empty() ? "" : "\t") + field;
+    return line + "\n";
+}
+
+std::string TakeBackLine(const std::string& tag, const PlacingStep& step, const std::string& folder)
+{
+    return Line({tag, Noted(step.waiting, folder), DigestText(step.waitingDigest), Noted(step.keeper, folder)});
+}
+
+std::string StepLine(const PlacingStep& step, const std::string& folder)
+{
+    if (step.action == PlacingStep::Action::Discard)
+        return TakeBackLine(DiscardTag, step, folder);
+    const std::string waiting = Noted(step.waiting, folder) + "\t" + DigestText(step.waitingDigest);
+    const std::string replaced = step.replaced ? DigestText(*step.replaced) : "\t";
+    return Line({PlaceTag, waiting, Noted(step.target, folder), replaced, Noted(step.keeper, folder)});
+}
+
+class NotesReader
+{
+public:
+    explicit NotesReader(std::string folder)
+        : m_folder(std::move(folder))
+    {
+    }
+
+    // Empty, with why set, at the first line that is not as the program writes it.
+    std::optional<Notes> read(const std::string& text)
+    {
+        std::vector<std::string> lines = SplitText(text, '\n');
+        // A last line without its end was cut short by the kill: its step was never
+        // planned, and its copy keeps its waiting name.
+        lines.pop_back();
+        if (lines.empty() || lines.front() != FirstLine)
+            return refuse("it was not written by this version of Tarvos");
+        Notes notes;
+        bool planning = false;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (line.size() > MostLineBytes)
+                return refuse("it is damaged");
+            if (line.starts_with("#"))
+                continue;
+            const std::vector<std::string> fields = SplitText(line, '\t');
+            if (notes.planWhole)
+                return refuse("it is damaged");
+            if (line == PlacingTag && !planning) {
+                planning = true;
+                continue;
+            }
+            if (line == EndTag && planning) {
+                notes.planWhole = true;
+                continue;
+            }
+            const std::optional<PlacingStep> step = planning ? planStep(fields) : waitStep(fields);
+            if (!step)
+                return refuse("it is damaged");
+            (planning ? notes.plan : notes.takeBack).push_back(*step);
+        }
+        return notes;
+    }
+
+    const std::string& why() const { return m_why; }
+
+private:
+    std::optional<Notes> refuse(const std::string& why)
+    {
+        m_why = why;
+        return std::nullopt;
+    }
+
+    std::optional<PlacingStep> waitStep(const std::vector<std::string>& fields) const
+    {
+        if (fields.size() != 5 || fields[0] != WaitTag)
+            return std::nullopt;
+        return discard(fields);
+    }
+
+    std::optional<PlacingStep> planStep(const std::vector<std::string>& fields) const
+    {
+        if (fields.size() == 5 && fields[0] == DiscardTag)
+            return discard(fields);
+        if (fields.size() != 8 || fields[0] != PlaceTag)
+            return std::nullopt;
+        const std::optional<std::string> waiting = waitingName(fields[1]);
+        const std::optional<ContentDigest> digest = digestOf(fields[2], fields[3]);
+        const std::optional<std::string> target = name(fields[4]);
+        const std::optional<std::string> keeper = fields[7].empty() ? std::optional<std::string>("") : name(fields[7]);
+        const bool free = fields[5].empty() && fields[6].empty();
+        const std::optional<ContentDigest> replaced = free ? std::nullopt : digestOf(fields[5], fields[6]);
+        if (!waiting || !digest || !target || target->empty() || !keeper || (!free && !replaced))
+            return std::nullopt;
+        return PlacingStep{PlacingStep::Action::Place, *waiting, *digest, *target, replaced, *keeper};
+    }
+
+    std::optional<PlacingStep> discard(const std::vector<std::string>& fields) const
+    {
+        const std::optional<std::string> waiting = waitingName(fields[1]);
+        const std::optional<ContentDigest> digest = digestOf(fields[2], fields[3]);
+        const std::optional<std::string> keeper = fields[4].empty() ? std::optional<std::string>("") : name(fields[4]);
+        if (!waiting || !digest || !keeper)
+            return std::nullopt;
+        return PlacingStep{PlacingStep::Action::Discard, *waiting, *digest, {}, {}, *keeper};
+    }
+
+    // A plain name in the journal's own folder, as the full path to act on.
+    std::optional<std::string> name(const std::string& noted) const
+    {
+        const std::optional<std::string> plain = Unescaped(noted);
+        if (!plain || plain->empty() || *plain == "." || *plain == ".." || plain->size() > MostNameBytes
+            || plain->find('/') != std::string::npos || plain->find(Separator()) != std::string::npos
+            || plain->find('\0') != std::string::npos || *plain == JournalFileName)
+            return std::nullopt;
+        return InFolder(m_folder, *plain);
+    }
+
+    std::optional<std::string> waitingName(const std::string& noted) const
+    {
+        const std::optional<std::string> path = name(noted);
+        if (!path || FileNamePart(*path).find(WaitingMark) == std::string::npos)
+            return std::nullopt;
+        return path;
+    }
+
+    static std::optional<ContentDigest> digestOf(const std::string& size, const std::string& hash)
+    {
+        if (size.empty() || size.size() > 19 || hash.size() != 16
+            || size.find_first_not_of("0123456789") != std::string::npos
+            || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+            return std::nullopt;
+        return ContentDigest{std::stoll(size), std::stoull(hash, nullptr, 16)};
+    }
+
+    std::string m_folder;
+    std::string m_why;
+};
+
+} // namespace
+
+std::string NotesHeader()
+{
+    return FirstLine + "\n" + Header;
+}
+
+std::string WaitLine(const PlacingStep& takeBack, const std::string& folder)
+{
+    return TakeBackLine(WaitTag, takeBack, folder);
+}
+
+std::string PlanText(const std::vector<PlacingStep>& steps, const std::string& folder)
+{
+    std::string plan = PlacingTag + "\n";
+    for (const PlacingStep& step : steps)
+        plan += StepLine(step, folder);
+    return plan + EndTag + "\n";
+}
+
+std::optional<Notes> ReadNotes(const std::string& text, const std::string& folder, std::string& why)
+{
+    NotesReader reader(folder);
+    std::optional<Notes> notes = reader.read(text);
+    why = reader.why();
+    return notes;
+}
+
+} // namespace tarvos
