@@ -122,6 +122,9 @@ Case Drawn()
         drawn.files["A/link.JPG"] = "link:p1.JPG";
     if (*rc::gen::arbitrary<bool>())
         drawn.files["A/ro.JPG"] = "readonly:kept 1";
+    // A photo that an earlier run left under a waiting name, and that is listed again.
+    if (*rc::gen::arbitrary<bool>())
+        drawn.files["A/p1 (Tarvos, waiting).JPG"] = "photo 8";
     std::vector<std::string> sources = {"B/q1.JPG"};
     std::vector<std::string> names = {"A/n1.JPG", "A/n2.JPG", "B/n3.JPG"};
     for (const auto& [path, content] : drawn.files) {
@@ -226,6 +229,16 @@ TEST(GuardPropertyTest, NoPhotoIsLostAndTheEndMessageTellsTheTruth)
             for (const GuardItem& item : items)
                 RC_ASSERT(item.hasCopy());
         }
+        // The next start finds nothing of the run to finish but notes the message named,
+        // and changes nothing else.
+        std::map<std::string, std::string> withoutNotes = after;
+        for (const std::string folder : {"A", "B"}) {
+            const std::string notes = folder + "/" + PlacingJournal::FileName;
+            const Recovery::Outcome expected =
+                withoutNotes.erase(notes) ? Recovery::Outcome::Finished : Recovery::Outcome::NothingLeft;
+            RC_ASSERT(TidyFolder(tree.path(folder), FileSystem::native()).outcome == expected);
+        }
+        RC_ASSERT(Files(tree.root()) == withoutNotes);
     });
     EXPECT_TRUE(result);
 }
