@@ -213,7 +213,7 @@ struct NotesCase
     Recovery::Outcome outcome;
 };
 
-class HostileNotesTest : public PlacingJournalTest, public ::testing::WithParamInterface<NotesCase>
+class PosixHostileNotesTest : public PlacingJournalTest, public ::testing::WithParamInterface<NotesCase>
 {
 };
 
@@ -240,7 +240,7 @@ const std::string VictimDigest = [] {
     return std::to_string(digest.size) + "\t" + hash;
 }();
 
-TEST_P(HostileNotesTest, LeavesEveryFileAsItWas)
+TEST_P(PosixHostileNotesTest, LeavesEveryFileAsItWas)
 {
     m_tree.createFile(Victim, "photo v");
     m_tree.createFile(Waiting, "photo v");
@@ -328,11 +328,15 @@ const NotesCase NotesCases[] = {
      },
      Recovery::Outcome::Untrusted},
 };
-INSTANTIATE_NAMED_CASES(Notes, HostileNotesTest, NotesCases);
+INSTANTIATE_NAMED_CASES(Notes, PosixHostileNotesTest, NotesCases);
 
 // Another process's run holds the folder: neither its notes nor the hidden remains of its
 // copies are touched; once it is killed, the lock proves it gone and the next start tidies.
-TEST_F(PlacingJournalTest, ALiveRunsFolderIsLeftAloneUntilItsProcessIsGone)
+class PosixPlacingJournalTest : public PlacingJournalTest
+{
+};
+
+TEST_F(PosixPlacingJournalTest, ALiveRunsFolderIsLeftAloneUntilItsProcessIsGone)
 {
     m_tree.createFile("a.JPG", "photo a");
     m_tree.createFile("a (Tarvos, waiting).JPG", "photo a");
