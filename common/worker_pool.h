@@ -109,6 +109,21 @@ public:
         m_jobsWaiting.notify_one();
     }
 
+    // Queues the job and gives every result finished so far, in one hold of the lock
+    // that the workers share, for a caller that queues thousands of short jobs.
+    std::vector<Result> submitAndTake(Job job)
+    {
+        std::vector<Result> finished;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_jobs.push_back(std::move(job));
+            ++m_unfinished;
+            finished = std::exchange(m_results, {});
+        }
+        m_jobsWaiting.notify_one();
+        return finished;
+    }
+
     // Every result finished so far, in the order the jobs finished.
     std::vector<Result> take()
     {

@@ -84,6 +84,13 @@ std::string CardUpperCaseName(std::string_view name)
 
 std::string LookAlikeName(std::string_view name)
 {
+    // Both tables agree on ASCII, which nearly every camera's names are made of.
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string upper(name);
+        for (char& c : upper)
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        return upper;
+    }
     return UpperCaseName(CardUpperCaseName(name));
 }
 

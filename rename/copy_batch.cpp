@@ -45,6 +45,10 @@ CopyBatch::~CopyBatch()
 
 Recovery CopyBatch::open(const std::string& folder)
 {
+    // A hundred thousand records would otherwise be moved as the list of them grows.
+    const std::size_t count = static_cast<std::size_t>(std::max(m_listed.count(), 0));
+    m_items.reserve(count);
+    m_copies.reserve(count);
     return folderOf(CleanPath(InFolder(folder, "*"))).recovery;
 }
 

@@ -25,7 +25,7 @@ std::vector<CopyWorkers::Result> CopyWorkers::add(std::size_t item, std::string 
                                                   const std::function<void()>& betweenParts)
 {
     m_pool.waitUntil([](const auto& status) { return status.unfinished < MostUnderWay; }, betweenParts);
-    m_pool.submit([this, item, source = std::move(source), target = std::move(target)](const JobContext& context) {
+    return m_pool.submitAndTake([this, item, source = std::move(source), target = std::move(target)](const JobContext& context) {
         Result result{item, std::nullopt, nullptr};
         try {
             result.copy = m_fileSystem.copyFile(source, target, false, [&] { context.partDone(); });
@@ -34,7 +34,6 @@ std::vector<CopyWorkers::Result> CopyWorkers::add(std::size_t item, std::string 
         }
         return result;
     });
-    return m_pool.take();
 }
 
 // Parts of copies finished since the window last handled its events while waiting here

@@ -173,3 +173,19 @@ TEST(WorkerPool, ClosingWithEveryResultTakenHandsOverNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WorkerPool, AJobQueuedHandsOverWhatFinishedBefore)
+{
+    std::vector<int> abandoned;
+    WorkerPool<int> pool(1, [&](std::vector<int> results) { abandoned = std::move(results); }, StartingOnly(0));
+    EXPECT_TRUE(pool.submitAndTake([](const JobContext&) { return 1; }).empty());
+    pool.waitUntil([](const auto& status) { return status.finished == 1; }, [] {});
+    EXPECT_EQ(pool.submitAndTake([](const JobContext&) { return 2; }), std::vector<int>{1});
+    pool.waitUntil([](const auto& status) { return status.unfinished == 0; }, [] {});
+    EXPECT_EQ(pool.take(), std::vector<int>{2});
+    EXPECT_TRUE(abandoned.empty());
+}
+
+} // namespace
