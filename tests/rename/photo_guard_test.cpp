@@ -440,11 +440,21 @@ const Files ThreeRenamed = {{"Album/Birthday-001.JPG", "photo three"},
                             {"Album/Birthday-002.JPG", "photo one"},
                             {"Album/Birthday-003.JPG", "photo two"}};
 
+// New names of 248 bytes, whose waiting names would pass the 255 bytes a name may have.
+const std::string LongPrefix(240, 'x');
+const std::string LongName1 = "Album/" + LongPrefix + "-001.JPG";
+const std::string LongName2 = "Album/" + LongPrefix + "-002.JPG";
+
 const Scenario Scenarios[] = {
     {.name = "reversed_pair",
      .before = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo two"}},
      .list = {"Album/Birthday-002.JPG", "Album/Birthday-001.JPG"},
      .after = {{"Album/Birthday-001.JPG", "photo two"}, {"Album/Birthday-002.JPG", "photo one"}}},
+    {.name = "names_near_the_longest_a_file_system_takes_swapped_in_place",
+     .before = {{LongName1, "photo one"}, {LongName2, "photo two"}},
+     .list = {LongName2, LongName1},
+     .prefix = LongPrefix.c_str(),
+     .after = {{LongName1, "photo two"}, {LongName2, "photo one"}}},
     {.name = "rotation_of_three", .before = ThreeInTheirFolder, .list = ThreeRotated, .after = ThreeRenamed},
     {.name = "rotation_of_three_on_tmpfs",
      .disk = Disk::Tmpfs,

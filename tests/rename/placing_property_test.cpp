@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 
 using namespace tarvos;
@@ -26,13 +28,15 @@ GuardItem Item(bool waiting, int photo, int replaces)
     return item;
 }
 
-World Generated()
+World Generated(int mostPhotos, std::optional<int> items = std::nullopt)
 {
-    const int photos = *rc::gen::inRange(1, 12);
-    const auto items = *rc::gen::container<std::vector<std::tuple<bool, int, int>>>(
-        rc::gen::tuple(rc::gen::arbitrary<bool>(), rc::gen::inRange(0, photos), rc::gen::inRange(0, photos)));
+    const int photos = *rc::gen::inRange(1, mostPhotos);
+    const auto element =
+        rc::gen::tuple(rc::gen::arbitrary<bool>(), rc::gen::inRange(0, photos), rc::gen::inRange(0, photos));
+    const auto drawn = items ? *rc::gen::container<std::vector<std::tuple<bool, int, int>>>(std::size_t(*items), element)
+                             : *rc::gen::container<std::vector<std::tuple<bool, int, int>>>(element);
     World world;
-    for (const auto& [waiting, photo, replaces] : items)
+    for (const auto& [waiting, photo, replaces] : drawn)
         world.items.push_back(Item(waiting, photo, replaces));
     return world;
 }
@@ -69,23 +73,33 @@ std::vector<bool> Placed(const std::vector<PlacingChoice>& choices)
     return placed;
 }
 
-// The plan keeps every photo, and places as much as can be: a copy it refuses could not
-// take its name as well without losing one.
+// Whether the plan keeps every photo and places as much as can be: a copy it refuses
+// could not take its name as well without losing one. At most `tries` refusals are tried.
+void CheckPlan(const World& world, std::size_t tries)
+{
+    const std::vector<bool> placed = Placed(PlanPlacing(world.items));
+    RC_ASSERT(KeepsEveryPhoto(world.items, placed));
+    for (std::size_t i = 0; i < placed.size() && tries > 0; ++i) {
+        if (placed[i])
+            continue;
+        --tries;
+        std::vector<bool> more = placed;
+        more[i] = true;
+        RC_ASSERT(!KeepsEveryPhoto(world.items, more));
+    }
+}
+
 TEST(PlacingPropertyTest, KeepsEveryPhotoAndRefusesOnlyWhatItMust)
 {
-    const auto result = rc::check("planned placing", [] {
-        const World world = Generated();
-        const std::vector<bool> placed = Placed(PlanPlacing(world.items));
-        RC_ASSERT(KeepsEveryPhoto(world.items, placed));
-        for (std::size_t i = 0; i < placed.size(); ++i) {
-            if (placed[i])
-                continue;
-            std::vector<bool> more = placed;
-            more[i] = true;
-            RC_ASSERT(!KeepsEveryPhoto(world.items, more));
-        }
-    });
-    EXPECT_TRUE(result);
+    EXPECT_TRUE(rc::check("planned placing", [] { CheckPlan(Generated(12), SIZE_MAX); }));
+}
+
+// Thousands of items sharing a few hundred photos, with long chains of refusals.
+TEST(PlacingPropertyTest, KeepsEveryPhotoAtTheSizeOfAWholeCard)
+{
+    EXPECT_TRUE(rc::check("planned placing of thousands", [] {
+        CheckPlan(Generated(400, *rc::gen::inRange(1000, 5000)), 40);
+    }));
 }
 
 } // namespace
