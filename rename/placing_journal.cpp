@@ -2,6 +2,9 @@
 
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
+#include "platform/temporary_name.h"
+
+#include <algorithm>
 
 namespace tarvos {
 
@@ -122,9 +125,23 @@ Recovery RecoverInterruptedRun(const std::string& folder, const FileSystem& file
     return {Recovery::Outcome::Finished, {}};
 }
 
+namespace {
+
+// Only a folder where a run left something is locked, so that a plain start writes
+// nothing into the user's folder.
+bool HoldsRemainsOfARun(const std::string& folder, const FileSystem& fileSystem)
+{
+    if (fileSystem.entry(JournalIn(folder)))
+        return true;
+    const std::vector<std::string> names = fileSystem.entryNames(folder);
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return IsTemporaryName(name); });
+}
+
+} // namespace
+
 Recovery TidyFolder(const std::string& folder, const FileSystem& fileSystem)
 {
-    if (folder.empty() || !fileSystem.isFolder(folder))
+    if (folder.empty() || !fileSystem.isFolder(folder) || !HoldsRemainsOfARun(folder, fileSystem))
         return {};
     const std::unique_ptr<FileSystem::FolderLock> lock = fileSystem.lockFolder(folder);
     if (!lock)
