@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -26,6 +25,22 @@ ThreadStarter StartingOnly(int starts)
         return StartThread(std::move(body));
     };
 }
+
+// A one-time signal between threads. Waiting spins rather than sleeping on an atomic
+// wait, which the MinGW runtime can leave waiting forever under Wine.
+class Signal
+{
+public:
+    void give() { m_given = true; }
+    void wait() const
+    {
+        while (!m_given)
+            std::this_thread::yield();
+    }
+
+private:
+    std::atomic<bool> m_given = false;
+};
 
 struct StartCase
 {
@@ -87,7 +102,7 @@ TEST_P(WorkerPoolStart, APartDoneIsAnsweredByTheWaitingCaller)
 {
     const StartCase& c = GetParam();
     WorkerPool<int> pool(c.asked, [](std::vector<int>) {}, StartingOnly(c.systemGives));
-    std::latch answered(1);
+    Signal answered;
     pool.submit([&](const JobContext& context) {
         context.partDone();
         answered.wait();
@@ -96,7 +111,7 @@ TEST_P(WorkerPoolStart, APartDoneIsAnsweredByTheWaitingCaller)
     int answers = 0;
     pool.waitUntil([](const auto& status) { return status.unfinished == 0; }, [&] {
         if (answers++ == 0)
-            answered.count_down();
+            answered.give();
     });
 
     EXPECT_EQ(answers, 1);
@@ -120,14 +135,14 @@ INSTANTIATE_NAMED_CASES(Starts, WorkerPoolStart, StartCases);
 TEST(WorkerPool, ClosingHandsOverEveryResultNotTaken)
 {
     std::vector<int> abandoned;
-    std::latch secondStarted(1);
+    Signal secondStarted;
     std::atomic<bool> thirdRan = false;
     auto pool = std::make_unique<WorkerPool<int>>(1, [&](std::vector<int> results) { abandoned = std::move(results); });
     ASSERT_EQ(pool->threads(), 1);
 
     pool->submit([](const JobContext&) { return 1; });
     pool->submit([&](const JobContext& context) {
-        secondStarted.count_down();
+        secondStarted.give();
         while (!context.stopToken().stop_requested())
             std::this_thread::yield();
         return 2;
