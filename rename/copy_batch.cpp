@@ -49,6 +49,7 @@ Recovery CopyBatch::open(const std::string& folder)
     const std::size_t count = static_cast<std::size_t>(std::max(m_listed.count(), 0));
     m_items.reserve(count);
     m_copies.reserve(count);
+    // Spelled as the folder of a target in it, so that the two meet in one record.
     return folderOf(CleanPath(InFolder(folder, "*"))).recovery;
 }
 

@@ -92,6 +92,7 @@ private:
     void copyToWait(std::size_t index, const Entry& listedPhoto, std::optional<std::size_t> supersedes);
     std::optional<std::string> makeWaitingCopy(std::size_t index);
 
+    void place();
     void notePhotosOfCopies();
     std::vector<PlacingStep> stepsFor(const std::vector<PlacingChoice>& choices);
     void takeBackEverything(const std::string& why);

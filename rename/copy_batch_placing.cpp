@@ -13,18 +13,24 @@ void CopyBatch::finish()
     waitForCopies();
     const bool anyWaiting = std::any_of(m_items.begin(), m_items.end(),
                                         [](const GuardItem& item) { return item.state == GuardItem::State::Waiting; });
-    if (anyWaiting || !m_superseded.empty()) {
-        notePhotosOfCopies();
-        const std::vector<PlacingStep> steps = stepsFor(PlanPlacing(m_items));
-        try {
-            m_journal.writePlan(steps);
-            carryOut(steps);
-        } catch (const PlatformError& error) {
-            takeBackEverything("its copy could not be given its name, as the run's notes could not be written ("
-                               + ReasonFor(error, {}) + ")");
-        }
-    }
+    if (anyWaiting || !m_superseded.empty())
+        place();
     m_notesLeft = m_journal.close();
+}
+
+// No step is taken before the whole plan is on disk; a plan that cannot be written is
+// given up, and every waiting copy is taken back.
+void CopyBatch::place()
+{
+    notePhotosOfCopies();
+    const std::vector<PlacingStep> steps = stepsFor(PlanPlacing(m_items));
+    try {
+        m_journal.writePlan(steps);
+    } catch (const PlatformError& error) {
+        return takeBackEverything("its copy could not be given its name, as the run's notes could not be written ("
+                                  + ReasonFor(error, {}) + ")");
+    }
+    carryOut(steps);
 }
 
 // Copies made to free names were made without looking at their photo; the placing needs
