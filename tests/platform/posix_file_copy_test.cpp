@@ -299,13 +299,7 @@ const LateErrorCase LateErrorCases[] = {
 };
 INSTANTIATE_NAMED_CASES(Table, PosixCopyLateErrorTest, LateErrorCases);
 
-struct SyncRouteCase
-{
-    const char* name;
-    CopyRoutes routes;
-};
-
-class PosixCopySyncTest : public PosixFileCopyTest, public ::testing::WithParamInterface<SyncRouteCase>
+class PosixCopySyncTest : public PosixFileCopyTest, public ::testing::WithParamInterface<RouteCase>
 {
 protected:
     void SetUp() override
@@ -330,12 +324,12 @@ TEST_P(PosixCopySyncTest, TheCopyIsSyncedBeforeItTakesItsName)
     EXPECT_EQ(names("out"), Names({"new.jpg", "old.jpg"}));
 }
 
-const SyncRouteCase SyncRouteCases[] = {
+const RouteCase SyncedRouteCases[] = {
     {"nameless_file", {.syncEverywhere = true, .syncData = SyncNotingTheName}},
     {"nameless_file_named_through_proc", {.directLink = false, .syncEverywhere = true, .syncData = SyncNotingTheName}},
     {"named_temporary_file", {.clone = false, .namelessFile = false, .syncEverywhere = true, .syncData = SyncNotingTheName}},
 };
-INSTANTIATE_NAMED_CASES(Routes, PosixCopySyncTest, SyncRouteCases);
+INSTANTIATE_NAMED_CASES(Routes, PosixCopySyncTest, SyncedRouteCases);
 
 TEST_F(PosixFileCopyTest, ALocalDiskGoesWithoutASync)
 {
