@@ -6,7 +6,7 @@
 #include "platform/unicode_text.h"
 #include "platform/posix/modification_time.h"
 #include "platform/posix/posix_own_files.h"
-#include "platform/posix/wildcard.h"
+#include "platform/wildcard.h"
 
 #include <algorithm>
 #include <atomic>

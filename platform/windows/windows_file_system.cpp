@@ -1,6 +1,7 @@
 #include "platform/windows/windows_file_system.h"
 
 #include "platform/platform_error.h"
+#include "platform/wildcard.h"
 #include "platform/windows/windows_error.h"
 #include "platform/windows/windows_file_copy.h"
 #include "platform/windows/windows_handle.h"
@@ -223,11 +224,16 @@ void WindowsFileSystem::forEachSubFolder(const std::string& folder,
 
 std::vector<FoundFile> WindowsFileSystem::findFiles(const std::string& folder, const std::string& pattern) const
 {
+    // The system's search matches the 8.3 short names too (PHOTO~1.JPG for photo.jpgx):
+    // a file counts only where its long name matches.
+    const Wildcard longNames(pattern);
     std::vector<FoundFile> names;
     ForEachListedEntry(folder, pattern, [&](const WIN32_FIND_DATAW& entry) {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             return;
         std::string name = Utf8Text(entry.cFileName);
+        if (!longNames.matches(name))
+            return;
         // Of the files listed only a link may lead nowhere.
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !openForQuery(InFolder(folder, name)))
             return;

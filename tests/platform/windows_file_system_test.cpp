@@ -203,6 +203,17 @@ const LongFormCase LongFormCases[] = {
 };
 INSTANTIATE_NAMED_CASES(Table, WindowsLongPathFormTest, LongFormCases);
 
+// The system's search would also match "*.jpg" against the short names PHOTO~1.JPG and
+// IMG_00~1.JPG of these two.
+TEST_F(WindowsFileSystemTest, APatternMatchesLongNamesOnly)
+{
+    m_tree.createFile("Pics/a.jpg", "a photo");
+    m_tree.createFile("Pics/photo.jpgx", "not a photo");
+    m_tree.createFile("Pics/IMG_0001.JPG_original", "an editor's backup");
+    m_tree.createFile("Pics/Long name of a photo.JPG", "a photo with a long name");
+    EXPECT_EQ(ListFiles(m_tree.path("Pics"), "*.jpg", m_fileSystem), (Names{"a.jpg", "Long name of a photo.JPG"}));
+}
+
 TEST_F(WindowsFileSystemTest, PathsFromMaxPathOnTakeTheLongForm)
 {
     EXPECT_EQ(WidePath("C:\\Pics\\a.jpg"), L"C:\\Pics\\a.jpg");

@@ -1,4 +1,4 @@
-#include "platform/posix/wildcard.h"
+#include "platform/wildcard.h"
 
 #include "platform/unicode_text.h"
 
