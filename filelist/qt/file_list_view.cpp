@@ -46,11 +46,17 @@ void RefuseOrLeaveAlone(QDragMoveEvent* event, bool takingDrops)
     }
 }
 
-// The path's own bytes, as the file system holds them, even where they are no valid text.
+// A dropped file as the system names it: on Windows as Qt reads the URL (file:///C:/a is
+// C:\a, file://server/share is \\server\share); elsewhere the path's own bytes, as the
+// file system holds them, even where they are no valid text.
 QString LocalPath(const QUrl& url)
 {
+#ifdef _WIN32
+    return QDir::toNativeSeparators(url.toLocalFile());
+#else
     const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     return QDir::toNativeSeparators(PathToText(bytes.toStdString()));
+#endif
 }
 
 } // namespace
