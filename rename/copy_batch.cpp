@@ -237,11 +237,35 @@ void CopyBatch::decide(std::size_t index)
     case Decision::Kind::CopyOver: return copyOver(index, decision.supersedes);
     case Decision::Kind::Wait: return copyToWait(index, *taken, decision.supersedes);
     case Decision::Kind::InPlace:
+        if (const std::optional<std::string> failure = respell(index))
+            return notCopied(index, *failure);
         enter(index, GuardItem::State::InPlace);
         if (decision.supersedes)
             supersede(*decision.supersedes, index);
         return;
     }
+}
+
+// On a file system that ignores letter case, a new name that differs from the photo's
+// own only in letter case is the photo itself, under a spelling the user asked for: the
+// file is renamed to it. Gives why it could not be.
+std::optional<std::string> CopyBatch::respell(std::size_t index)
+{
+    const GuardItem& item = m_items[index];
+    const std::string name = FileNamePart(item.source);
+    const std::string newName = FileNamePart(item.target);
+    if (name == newName || LookAlikeName(name) != LookAlikeName(newName))
+        return std::nullopt;
+    try {
+        // A link whose name differs only in letter case is another name, never a spelling.
+        const std::optional<Entry> photo = m_fileSystem.entry(item.source);
+        if (!photo || photo->kind != Entry::Kind::File || photo->identity != *item.photo)
+            return std::nullopt;
+        m_fileSystem.moveOnto(item.source, item.target);
+    } catch (const PlatformError& error) {
+        return "its name could not be given the new spelling (" + ReasonFor(error, item.source) + ")";
+    }
+    return std::nullopt;
 }
 
 // A listed item's path is never replaced before the end of the run, whatever file stands

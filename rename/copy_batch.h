@@ -88,6 +88,7 @@ private:
     bool isListed(const std::string& target, const Entry& entry);
     std::optional<std::size_t> found(const std::unordered_map<FileIdentity, std::size_t>& index,
                                      const FileIdentity& file) const;
+    std::optional<std::string> respell(std::size_t index);
     void copyOver(std::size_t index, std::optional<std::size_t> replacing);
     void copyToWait(std::size_t index, const Entry& listedPhoto, std::optional<std::size_t> supersedes);
     std::optional<std::string> makeWaitingCopy(std::size_t index);

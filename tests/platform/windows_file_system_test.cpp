@@ -596,16 +596,18 @@ protected:
     }
 };
 
-TEST_F(WindowsCopyBatchTest, AFileCopiedOntoItselfThroughAnotherLetterCaseIsLeftAlone)
+// The same file under a new name that differs only in letter case: the photo is not
+// copied onto itself but takes the spelling asked for.
+TEST_F(WindowsCopyBatchTest, AFileCopiedOntoItselfThroughAnotherLetterCaseTakesThatSpelling)
 {
     m_tree.createFile("Album/Birthday-001.JPG", "the only photo");
     const auto before = m_fileSystem.identity(m_tree.path("Album/Birthday-001.JPG"));
     const auto outcomes = copy({m_tree.path("Album/Birthday-001.JPG")}, {m_tree.path("ALBUM/BIRTHDAY-001.jpg")});
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].state, GuardItem::State::InPlace);
-    EXPECT_EQ(m_tree.names("Album"), Names{"Birthday-001.JPG"});
-    EXPECT_EQ(m_tree.read("Album/Birthday-001.JPG"), "the only photo");
-    EXPECT_EQ(m_fileSystem.identity(m_tree.path("Album/Birthday-001.JPG")), before);
+    EXPECT_EQ(m_tree.names("Album"), Names{"BIRTHDAY-001.jpg"});
+    EXPECT_EQ(m_tree.read("Album/BIRTHDAY-001.jpg"), "the only photo");
+    EXPECT_EQ(m_fileSystem.identity(m_tree.path("Album/BIRTHDAY-001.jpg")), before);
 }
 
 TEST_F(WindowsCopyBatchTest, AReadOnlyFileInTheDestinationIsLeftAndNamed)
