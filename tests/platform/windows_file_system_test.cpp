@@ -600,6 +600,7 @@ protected:
 // copied onto itself but takes the spelling asked for.
 TEST_F(WindowsCopyBatchTest, AFileCopiedOntoItselfThroughAnotherLetterCaseTakesThatSpelling)
 {
+    SKIP_UNDER_WINE(WineGap::CaseOnlyRename);
     m_tree.createFile("Album/Birthday-001.JPG", "the only photo");
     const auto before = m_fileSystem.identity(m_tree.path("Album/Birthday-001.JPG"));
     const auto outcomes = copy({m_tree.path("Album/Birthday-001.JPG")}, {m_tree.path("ALBUM/BIRTHDAY-001.jpg")});

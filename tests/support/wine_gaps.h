@@ -12,6 +12,8 @@ inline constexpr const char* SymbolicLinks = "Wine makes no symbolic link or jun
 inline constexpr const char* CopyProgress = "Wine's CopyFileExW never calls its progress routine";
 inline constexpr const char* ReadOnlyTarget = "Wine's MoveFileExW replaces a read-only file";
 inline constexpr const char* FolderArchiveBit = "Wine keeps no archive bit on a folder";
+inline constexpr const char* CaseOnlyRename =
+    "Wine's MoveFileExW keeps the old spelling where the new name differs only in letter case";
 } // namespace WineGap
 
 #define SKIP_UNDER_WINE(gap)                                                                                           \
