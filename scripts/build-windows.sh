@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-packages.sh
+source scripts/deb-src-sources.sh
 
 install_packages cmake ninja-build perl \
     g++-mingw-w64-x86-64-posix \
@@ -60,21 +61,23 @@ qt_build_record() {
 }
 
 fetch_qt_source() {
-    # Debian's source package, checked by apt against the archive's signed index.
+    # Debian's source package, checked by apt against the archive's signed index, from
+    # the package sources this machine's apt is configured with.
     local apt_dir
     apt_dir=$(mktemp -d)
     mkdir -p "$apt_dir/lists/partial" "$qt_work"
-    cat > "$apt_dir/debian-source.sources" <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+    deb_src_sources /etc/apt > "$apt_dir/machine.sources"
+    if [[ ! -s $apt_dir/machine.sources ]]; then
+        echo "No package source is configured for apt on this machine (/etc/apt), so Qt's source cannot be fetched." >&2
+        exit 1
+    fi
     local apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir"
                        -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
-    apt-get "${apt_options[@]}" -qq update
-    (cd "$qt_work" && apt-get "${apt_options[@]}" -qq source --download-only "qt6-base=$qt_package_version")
+    if ! apt-get "${apt_options[@]}" -qq update ||
+       ! (cd "$qt_work" && apt-get "${apt_options[@]}" -qq source --download-only "qt6-base=$qt_package_version"); then
+        echo "The source of qt6-base $qt_package_version could not be fetched from this machine's package sources." >&2
+        exit 1
+    fi
     rm -rf "$apt_dir"
     # Unpacks and applies Debian's patches.
     rm -rf "$qt_work/src"
