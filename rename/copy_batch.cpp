@@ -82,8 +82,8 @@ void CopyBatch::take(Folder& folder, const std::string& path, const std::string&
         folder.lock = m_fileSystem.lockFolder(path);
         if (!folder.lock)
             folder.recovery = {Recovery::Outcome::Busy, {}};
-        else if ((folder.recovery = RecoverInterruptedRun(path, m_fileSystem)).outcome != Recovery::Outcome::Untrusted)
-            m_fileSystem.removeLeftovers(path);
+        else
+            folder.recovery = TidyLockedFolder(path, m_fileSystem);
     } catch (const PlatformError&) {
         // A folder where no lock can be made (read-only, or a file system without them)
         // can take no notes either; each copy then meets the cause on its own.

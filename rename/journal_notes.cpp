@@ -2,6 +2,7 @@
 
 #include "common/split_text.h"
 #include "platform/path_parts.h"
+#include "platform/temporary_name.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -196,7 +197,7 @@ private:
         const std::optional<std::string> plain = Unescaped(noted);
         if (!plain || plain->empty() || *plain == "." || *plain == ".." || plain->size() > MostNameBytes
             || plain->find('/') != std::string::npos || plain->find(Separator()) != std::string::npos
-            || plain->find('\0') != std::string::npos || *plain == JournalFileName)
+            || plain->find('\0') != std::string::npos || *plain == JournalFileName || *plain == FolderLockName)
             return std::nullopt;
         return InFolder(m_folder, *plain);
     }

@@ -11,7 +11,8 @@ namespace tarvos {
 
 // The text of a run's notes: how each step is written down, and how notes found on disk
 // are read back, only when every line of them is as the program writes it. Files are
-// named in the notes by their plain names in the notes' own folder, and nothing else.
+// named in the notes by their plain names in the notes' own folder, never the notes
+// themselves nor the folder's lock.
 
 inline constexpr const char* JournalFileName = "Tarvos unfinished run.txt";
 // What every waiting copy's name holds, and a name the notes may move or remove must.

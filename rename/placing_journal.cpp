@@ -2,9 +2,6 @@
 
 #include "platform/path_parts.h"
 #include "platform/platform_error.h"
-#include "platform/temporary_name.h"
-
-#include <algorithm>
 
 namespace tarvos {
 
@@ -125,30 +122,24 @@ Recovery RecoverInterruptedRun(const std::string& folder, const FileSystem& file
     return {Recovery::Outcome::Finished, {}};
 }
 
-namespace {
+Recovery TidyLockedFolder(const std::string& folder, const FileSystem& fileSystem)
+{
+    const Recovery recovery = RecoverInterruptedRun(folder, fileSystem);
+    fileSystem.removeLeftovers(folder);
+    return recovery;
+}
 
 // Only a folder where a run left something is locked, so that a plain start writes
 // nothing into the user's folder.
-bool HoldsRemainsOfARun(const std::string& folder, const FileSystem& fileSystem)
-{
-    if (fileSystem.entry(JournalIn(folder)))
-        return true;
-    const std::vector<std::string> names = fileSystem.entryNames(folder);
-    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return IsTemporaryName(name); });
-}
-
-} // namespace
-
 Recovery TidyFolder(const std::string& folder, const FileSystem& fileSystem)
 {
-    if (folder.empty() || !fileSystem.isFolder(folder) || !HoldsRemainsOfARun(folder, fileSystem))
+    if (folder.empty() || !fileSystem.isFolder(folder)
+        || (!fileSystem.entry(JournalIn(folder)) && !fileSystem.mayHoldRunRemains(folder)))
         return {};
     const std::unique_ptr<FileSystem::FolderLock> lock = fileSystem.lockFolder(folder);
     if (!lock)
         return {Recovery::Outcome::Busy, {}};
-    const Recovery recovery = RecoverInterruptedRun(folder, fileSystem);
-    fileSystem.removeLeftovers(folder);
-    return recovery;
+    return TidyLockedFolder(folder, fileSystem);
 }
 
 std::string WaitingName(const std::string& newName, int number)

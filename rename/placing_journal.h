@@ -66,8 +66,13 @@ struct Recovery
 // folder's lock.
 Recovery RecoverInterruptedRun(const std::string& folder, const FileSystem& fileSystem);
 
-// At the program's start: the same for folder, and the hidden remains of copies cut
-// short there go, unless a live run holds the folder.
+// What a killed run left in folder, under the folder's lock, which proves the run gone:
+// its notes are finished as RecoverInterruptedRun says, and the hidden remains of its
+// copies go.
+Recovery TidyLockedFolder(const std::string& folder, const FileSystem& fileSystem);
+
+// At the program's start: the same for folder, unless a live run holds it. A folder
+// where no run left anything is not touched.
 Recovery TidyFolder(const std::string& folder, const FileSystem& fileSystem);
 
 // The visible name under which the copy of a photo waits for newName, beside it: the

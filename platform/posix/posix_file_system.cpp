@@ -483,6 +483,11 @@ std::unique_ptr<FileSystem::FolderLock> PosixFileSystem::lockFolder(const std::s
     return PosixLockFolder(folder);
 }
 
+bool PosixFileSystem::mayHoldRunRemains(const std::string& folder) const
+{
+    return PosixMayHoldRunRemains(folder);
+}
+
 OwnTextFile PosixFileSystem::readOwnTextFile(const std::string& path, std::size_t maxBytes) const
 {
     return PosixReadOwnTextFile(path, maxBytes);

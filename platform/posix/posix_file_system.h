@@ -38,6 +38,7 @@ public:
     bool sameContent(const std::string& one, const std::string& other) const override;
     std::optional<ContentDigest> contentDigest(const std::string& path) const override;
     std::unique_ptr<FolderLock> lockFolder(const std::string& folder) const override;
+    bool mayHoldRunRemains(const std::string& folder) const override;
     OwnTextFile readOwnTextFile(const std::string& path, std::size_t maxBytes) const override;
     std::unique_ptr<Log> createLog(const std::string& path) const override;
     void flushToDisk(const std::string& path) const override;

@@ -17,8 +17,6 @@ namespace tarvos {
 
 namespace {
 
-// Hidden, as the temporary files of copies are; it exists only while a run holds it.
-constexpr const char* LockFileName = ".tarvos.lock";
 constexpr std::size_t ReadSize = 1 << 20;
 
 class Descriptor
@@ -128,17 +126,27 @@ private:
 
 } // namespace
 
+bool PosixMayHoldRunRemains(const std::string& folder)
+{
+    struct stat lock {};
+    return lstat(InFolder(folder, FolderLockName).c_str(), &lock) == 0;
+}
+
 std::unique_ptr<FileSystem::FolderLock> PosixLockFolder(const std::string& folder)
 {
-    const std::string path = InFolder(folder, LockFileName);
+    const std::string path = InFolder(folder, FolderLockName);
     // A holder that ends removes the name; a file locked after that is found out and
     // the lock is taken again on the file the name now leads to.
     for (;;) {
         Descriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
         if (file.get() < 0) {
-            if (errno == EACCES)
+            const int error = errno;
+            // Another user's run holds its own lock file; a folder this user may not
+            // write is no lock of anyone's.
+            struct stat existing {};
+            if (error == EACCES && lstat(path.c_str(), &existing) == 0)
                 return nullptr;
-            throw PlatformError::fromErrno(errno, path);
+            throw PlatformError::fromErrno(error, path);
         }
         struct flock lock {};
         lock.l_type = F_WRLCK;

@@ -12,6 +12,9 @@ namespace tarvos {
 // The files through which runs keep to one folder at a time and prove what they made:
 // the folder's lock, the journal, and the byte checks made before anything goes.
 
+// Every run that may leave something in a folder creates the lock file first and removes
+// it last, so a folder without one holds nothing a run left.
+bool PosixMayHoldRunRemains(const std::string& folder);
 std::unique_ptr<FileSystem::FolderLock> PosixLockFolder(const std::string& folder);
 OwnTextFile PosixReadOwnTextFile(const std::string& path, std::size_t maxBytes);
 std::unique_ptr<FileSystem::Log> PosixCreateLog(const std::string& path);

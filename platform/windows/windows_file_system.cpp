@@ -317,6 +317,11 @@ std::unique_ptr<FileSystem::FolderLock> WindowsFileSystem::lockFolder(const std:
     return WindowsLockFolder(folder);
 }
 
+bool WindowsFileSystem::mayHoldRunRemains(const std::string& folder) const
+{
+    return WindowsMayHoldRunRemains(folder);
+}
+
 OwnTextFile WindowsFileSystem::readOwnTextFile(const std::string& path, std::size_t maxBytes) const
 {
     return WindowsReadOwnTextFile(path, maxBytes);

@@ -18,8 +18,6 @@ namespace tarvos {
 
 namespace {
 
-// Hidden, and gone with the handle that holds it, even when the process is killed.
-constexpr const char* LockFileName = "Tarvos.lock";
 constexpr DWORD ReadSize = 1 << 20;
 
 class WindowsFolderLock : public FileSystem::FolderLock
@@ -97,9 +95,16 @@ bool OwnedByThisUser(HANDLE file)
 
 } // namespace
 
+bool WindowsMayHoldRunRemains(const std::string& folder)
+{
+    bool found = false;
+    ForEachListedEntry(folder, TemporaryNamePattern, [&](const WIN32_FIND_DATAW&) { found = true; });
+    return found;
+}
+
 std::unique_ptr<FileSystem::FolderLock> WindowsLockFolder(const std::string& folder)
 {
-    const std::string path = InFolder(folder, LockFileName);
+    const std::string path = InFolder(folder, FolderLockName);
     WindowsHandle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
                                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!file.isOpen()) {

@@ -1,5 +1,6 @@
 #include "platform/path_parts.h"
 #include "platform/path_style.h"
+#include "platform/temporary_name.h"
 #include "rename/placing_journal.h"
 #include "support/temp_tree.h"
 #include "support/named_cases.h"
@@ -277,6 +278,11 @@ const NotesCase NotesCases[] = {
     {"the_journal_itself_as_a_target",
      [](const TempTree&, const std::string& journal) {
          WriteText(journal, Journal("placing\nplace\t" + Waiting + "\t" + VictimDigest + "\t" + PlacingJournal::FileName + "\t\t\t\nend\n"));
+     },
+     Recovery::Outcome::Untrusted},
+    {"the_folders_lock_as_a_target",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("placing\nplace\t" + Waiting + "\t" + VictimDigest + "\t" + FolderLockName + "\t\t\t\nend\n"));
      },
      Recovery::Outcome::Untrusted},
     {"a_photo_named_as_a_waiting_copy",

@@ -184,6 +184,10 @@ public:
     {
         return ForwardingFileSystem::lockFolder(real(folder));
     }
+    bool mayHoldRunRemains(const std::string& folder) const override
+    {
+        return ForwardingFileSystem::mayHoldRunRemains(real(folder));
+    }
     OwnTextFile readOwnTextFile(const std::string& path, std::size_t maxBytes) const override
     {
         return ForwardingFileSystem::readOwnTextFile(real(path), maxBytes);

@@ -54,6 +54,7 @@ public:
     {
         return m_inner.lockFolder(folder);
     }
+    bool mayHoldRunRemains(const std::string& folder) const override { return m_inner.mayHoldRunRemains(folder); }
     OwnTextFile readOwnTextFile(const std::string& path, std::size_t maxBytes) const override
     {
         return m_inner.readOwnTextFile(path, maxBytes);
