@@ -433,13 +433,12 @@ bool SyncedBeforeNaming(long fileSystemType)
     constexpr std::uint32_t Smb = 0x517B;
     constexpr std::uint32_t Cifs = 0xFF534D42;
     constexpr std::uint32_t Smb2 = 0xFE534D42;
-    constexpr std::uint32_t Fuse = 0x65735546;
     switch (static_cast<std::uint32_t>(fileSystemType)) {
     case Nfs:
     case Smb:
     case Cifs:
     case Smb2:
-    case Fuse: return true;
+    case static_cast<std::uint32_t>(FuseMagic): return true;
     default: return false;
     }
 }

@@ -167,7 +167,7 @@ void Form1::Form_Load()
 // waiting copies their names first; the run then ends the program.
 // A run killed in the folder the destination box names is finished at the next start,
 // unless another window's run holds that folder. Notes there that do not prove to be
-// ours are left alone and said once; where the notes cannot be read, the copies keep
+// ours are left alone, and a message says so; where the notes cannot be read, the copies keep
 // the waiting names that say what they are, and the next run into that folder tries again.
 void Form1::finishInterruptedRun()
 {

@@ -76,6 +76,19 @@ TEST(PosixCardLetterCaseTest, FoldsEveryCharacterAsAFreshCardsOwnTable)
         ASSERT_EQ(CardUpperCase(character), table[character]) << "U+" << std::hex << static_cast<unsigned>(character);
 }
 
+// One card mounted for a whole table, each case in a folder of its own on it.
+template<MountedImage::Kind Kind, typename Case>
+class OneCardTest : public ::testing::TestWithParam<Case>
+{
+protected:
+    static void SetUpTestSuite() { s_card = MountedImage::mount(Kind, s_whyNot); }
+    static void TearDownTestSuite() { s_card.reset(); }
+
+    static inline std::unique_ptr<MountedImage> s_card;
+    static inline std::string s_whyNot;
+    static inline int s_folders = 0;
+};
+
 struct SpellingCase
 {
     const char* name;
@@ -86,20 +99,9 @@ struct SpellingCase
 
 // Two spellings on a real exFAT card: whether the card takes the second for the first
 // file, and whether the program knows it as the same file.
-class PosixCardSpellingTest : public ::testing::TestWithParam<SpellingCase>
+class PosixCardSpellingTest : public OneCardTest<MountedImage::Kind::Exfat, SpellingCase>
 {
-protected:
-    static void SetUpTestSuite() { s_card = MountedImage::mount(MountedImage::Kind::Exfat, s_whyNot); }
-    static void TearDownTestSuite() { s_card.reset(); }
-
-    static std::unique_ptr<MountedImage> s_card;
-    static std::string s_whyNot;
-    static int s_folders;
 };
-
-std::unique_ptr<MountedImage> PosixCardSpellingTest::s_card;
-std::string PosixCardSpellingTest::s_whyNot;
-int PosixCardSpellingTest::s_folders = 0;
 
 TEST_P(PosixCardSpellingTest, KnowsTwoSpellingsAsOneFileExactlyWhereTheCardDoes)
 {
@@ -164,20 +166,9 @@ struct TimeCase
 
 // The FUSE driver of FAT cards stamps the current time on a file it renames; the photo's
 // date must survive the program's copies and renames on a real FAT card.
-class PosixFatTimeTest : public ::testing::TestWithParam<TimeCase>
+class PosixFatTimeTest : public OneCardTest<MountedImage::Kind::Fat, TimeCase>
 {
-protected:
-    static void SetUpTestSuite() { s_card = MountedImage::mount(MountedImage::Kind::Fat, s_whyNot); }
-    static void TearDownTestSuite() { s_card.reset(); }
-
-    static std::unique_ptr<MountedImage> s_card;
-    static std::string s_whyNot;
-    static int s_folders;
 };
-
-std::unique_ptr<MountedImage> PosixFatTimeTest::s_card;
-std::string PosixFatTimeTest::s_whyNot;
-int PosixFatTimeTest::s_folders = 0;
 
 TEST_P(PosixFatTimeTest, KeepsThePhotosDate)
 {
