@@ -26,10 +26,7 @@ protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        m_files.createFile("Pics/IMG_0001.JPG", "first photo");
-        m_files.createFile("Pics/IMG_0002.JPG", "second photo");
-        m_files.createFile("Other/DSC5.jpeg", "third photo");
-        m_files.createDir("Party");
+        CreateWorkedExample(m_files);
     }
 
     Form1& startWithTheExample()

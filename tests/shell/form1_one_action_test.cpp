@@ -90,13 +90,10 @@ protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        m_files.createFile("Pics/IMG_0001.JPG", "first photo");
-        m_files.createFile("Pics/IMG_0002.JPG", "second photo");
-        m_files.createFile("Other/DSC5.jpeg", "third photo");
+        CreateWorkedExample(m_files);
         m_files.createFile("Walk/top.jpg", "walked photo");
         m_files.createFile("Walk/Sub/deep.jpg", "deeper photo");
         m_files.createFile("Extra/dropped.jpg", "dropped photo");
-        m_files.createDir("Party");
         ASSERT_TRUE(QDir(programFile(".")).mkpath("Samples"));
         QFile sample(programFile("Samples/sample.jpg"));
         ASSERT_TRUE(sample.open(QIODevice::WriteOnly));

@@ -59,6 +59,14 @@ FileListView* Form1Fixture::listView() const
     return control<FileListView>("ListView1");
 }
 
+void CreateWorkedExample(const TempTree& files)
+{
+    files.createFile("Pics/IMG_0001.JPG", "first photo");
+    files.createFile("Pics/IMG_0002.JPG", "second photo");
+    files.createFile("Other/DSC5.jpeg", "third photo");
+    files.createDir("Party");
+}
+
 QStringList Form1Fixture::listedItems() const
 {
     QStringList items;

@@ -5,6 +5,7 @@
 #include "shell/qt/settings_store.h"
 #include "support/qt_printers.h"
 #include "support/scripted_desktop.h"
+#include "support/temp_tree.h"
 
 #include <QDir>
 #include <QLabel>
@@ -23,6 +24,10 @@ namespace tarvos {
 
 class FileSystem;
 class FileListView;
+
+// The photos of the rename run's worked example (Pics/IMG_0001.JPG, Pics/IMG_0002.JPG,
+// Other/DSC5.jpeg) and its destination folder Party.
+void CreateWorkedExample(const TempTree& files);
 
 // A main window on a scripted desktop, with its own empty settings store and an empty
 // program folder. Settings may be stored before start() to act as an earlier run's.
