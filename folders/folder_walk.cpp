@@ -6,7 +6,6 @@
 #include "platform/path_length.h"
 #include "platform/path_style.h"
 #include "platform/platform_error.h"
-#include "platform/unicode_text.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -31,17 +30,11 @@ bool MayEnter(const std::string& folder, const FileSystem& fileSystem)
     return !IsProtected(fileSystem.attributes(folder)) || fileSystem.isRootFolder(folder);
 }
 
-// Names reach the system as Unicode, so any character opens; only control characters
-// (C0, DEL, C1), "?" and bytes that are not UTF-8 make a name that cannot be trusted.
-bool IsAcceptable(char32_t character)
-{
-    return character >= 32 && character != '?' && (character <= 126 || character >= 160) &&
-           character != InvalidCharacter;
-}
-
+// Names reach the system whole (Unicode on Windows, the very bytes on Linux), so a
+// name opens whatever its characters: none is passed over for them.
 bool IsTakenName(const std::string& name)
 {
-    return SystemLength(name) < LongestPath && !HasUnsafeCharacters(name) && name != "." && name != "..";
+    return SystemLength(name) < LongestPath && name != "." && name != "..";
 }
 
 // The first entry equal to folder goes: a folder that may not be listed, or that is
@@ -168,15 +161,6 @@ void FolderWalk::appendAccepted(const std::vector<std::string>& found, size_t ow
 void GetSubDirectories2016(std::vector<std::string>& folders, bool recurse, const WalkServices& services)
 {
     FolderWalk(services).extend(folders, recurse);
-}
-
-bool HasUnsafeCharacters(const std::string& name)
-{
-    for (size_t at = 0; at < name.size();) {
-        if (!IsAcceptable(NextCharacter(name, at)))
-            return true;
-    }
-    return false;
 }
 
 } // namespace tarvos

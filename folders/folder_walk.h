@@ -25,9 +25,4 @@ struct WalkServices
 // refused or whose path is gone is removed from the list.
 void GetSubDirectories2016(std::vector<std::string>& folders, bool recurse, const WalkServices& services);
 
-// True when name holds a control character (below 32, or 127 to 159), "?", or a byte
-// that is not valid UTF-8. Every other Unicode character is safe: names are opened as
-// Unicode.
-bool HasUnsafeCharacters(const std::string& name);
-
 } // namespace tarvos

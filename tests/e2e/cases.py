@@ -196,7 +196,8 @@ def drop_file_and_folder(session):
     single = os.path.join(photos, "single.jpg")
     write_photo(single)
     dropped = make_folder(session, "Dropped")
-    inner = os.path.join(dropped, "inner")
+    # No folder is passed over for the characters in its name.
+    inner = os.path.join(dropped, "what?")
     os.makedirs(inner)
     for path in (os.path.join(dropped, "one.jpg"), os.path.join(dropped, "notes.txt"),
                  os.path.join(inner, "two.png")):

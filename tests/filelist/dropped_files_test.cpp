@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tarvos;
 
 namespace {
@@ -70,6 +72,23 @@ TEST_F(DroppedFilesTest, AFolderBringsItsWholeTreeLevelByLevel)
     EXPECT_EQ(dropped(m_tree.path("P")), paths({"P/a.txt", "P/b.jpg", "P/A/c", "P/B/e.png", "P/A/A1/d.JPG"}));
     EXPECT_GT(m_events.count, 0) << "the window stays responsive during the walk";
     EXPECT_EQ(m_reporter.count, 0);
+}
+
+// No folder below is passed over for the characters in its name.
+TEST_F(DroppedFilesTest, FoldersNamedWithAnyCharactersBringTheirFiles)
+{
+    std::vector<std::string> files = {"P/delete\x7F/a.jpg", "P/c1\xC2\x85/b.jpg"};
+    if (NativePathStyle == PathStyle::Posix)
+        files.insert(files.end(), {"P/what?/wo ist das.jpg", "P/tab\tname/c.jpg", "P/bad\xFF/d.jpg"});
+    for (const std::string& file : files)
+        m_tree.createFile(file);
+    Paths found = dropped(m_tree.path("P"));
+    std::sort(found.begin(), found.end());
+    Paths expected;
+    for (const std::string& file : files)
+        expected.push_back(m_tree.path(file));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(DroppedFilesTest, AFolderHandedOnWithItsSeparatorIsWalkedTheSame)

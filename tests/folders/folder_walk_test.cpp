@@ -240,18 +240,6 @@ TEST_F(FolderWalkTest, AGivenFolderWhoseAttributesCannotBeReadIsReportedAndNotWa
     EXPECT_EQ(m_reporter.reports[0].step, 116);
 }
 
-// Windows holds no name with "?", a control character below 32 or bytes that are no
-// text; POSIX systems hold them all.
-TEST_F(FolderWalkTest, UnsafeNamesAreSkippedWithEverythingBelowThem)
-{
-    std::vector<std::string> names = {"c1\xC2\x85" "control", "delete\x7F", "plain"};
-    if (NativePathStyle == PathStyle::Posix)
-        names.insert(names.end(), {"what?", "tab\tname", "bad\xFF" "byte"});
-    for (const std::string& name : names)
-        m_tree.createDir("P/" + name + "/below");
-    EXPECT_EQ(walk(folders({"P"})), folders({"P", "P/plain", "P/plain/below"}));
-}
-
 // Names in any script are opened as Unicode: none is skipped, nor anything below it.
 TEST_F(FolderWalkTest, NamesInAnyScriptAreWalkedWithEverythingBelowThem)
 {
@@ -314,41 +302,40 @@ TEST_F(FolderWalkTest, TreesDeeperThanTheWindowsPathLimitAreWalkedWhole)
 struct NameCase
 {
     const char* name;
-    const char* text;
-    bool unsafe;
+    const char* folder;
+    // Windows holds no name with "?", a control character below 32 or bytes that are
+    // no text; POSIX systems hold them all.
+    bool posixOnly;
 };
 
-class UnsafeCharactersTest : public ::testing::TestWithParam<NameCase>
+class FolderNameTest : public FolderWalkTest, public ::testing::WithParamInterface<NameCase>
 {
 };
 
-TEST_P(UnsafeCharactersTest, JudgesEachUnicodeCharacter)
+// A folder is walked into whatever characters its name holds, with everything below it.
+TEST_P(FolderNameTest, IsWalkedWithEverythingBelowIt)
 {
-    EXPECT_EQ(HasUnsafeCharacters(GetParam().text), GetParam().unsafe);
+    if (GetParam().posixOnly && NativePathStyle != PathStyle::Posix)
+        GTEST_SKIP() << "no such name on Windows";
+    const std::string folder = std::string("P/") + GetParam().folder;
+    m_tree.createDir(folder + "/below");
+    EXPECT_EQ(walk(folders({"P"})), folders({"P", folder.c_str(), (folder + "/below").c_str()}));
+    EXPECT_TRUE(m_reporter.reports.empty());
 }
 
 const NameCase NameCases[] = {
-    {"empty", "", false},
-    {"plain", "Photos 2020 (Rome)", false},
-    {"latin_letters_above_160", "Caf\xC3\xA9 \xC3\x9F\xC3\xBF", false},
-    {"no_break_space_160", "a\xC2\xA0" "b", false},
-    {"euro_sign", "\xE2\x82\xAC", false},
-    {"typographic_quote", "it\xE2\x80\x99s", false},
-    {"polish", "\xC5\x81\xC3\xB3\x64\xC5\xBA", false},
-    {"cyrillic", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", false},
-    {"greek", "\xCE\xA9", false},
-    {"cjk", "\xE6\x97\xA5\xE6\x9C\xAC", false},
-    {"emoji", "\xF0\x9F\x98\x80", false},
-    {"question_mark", "why?", true},
-    {"control_character", "a\x01" "b", true},
+    {"no_break_space", "a\xC2\xA0" "b", false},
+    {"delete_127", "delete\x7F", false},
+    {"c1_control_133", "c1\xC2\x85" "control", false},
+    {"c1_control_159", "a\xC2\x9F", false},
+    {"question_mark", "what?", true},
+    {"tab", "tab\tname", true},
     {"unit_separator_31", "a\x1F", true},
-    {"delete_127", "a\x7F", true},
-    {"c1_control_128", "a\xC2\x80", true},
-    {"c1_control_159", "a\xC2\x9F", true},
-    {"byte_that_is_no_utf8", "a\xFF" "b", true},
+    {"newline", "two\nlines", true},
+    {"byte_that_is_no_utf8", "bad\xFF" "byte", true},
     {"cut_utf8_sequence", "a\xC3", true},
     {"surrogate_written_in_utf8", "a\xED\xA0\x80", true},
 };
-INSTANTIATE_NAMED_CASES(Table, UnsafeCharactersTest, NameCases);
+INSTANTIATE_NAMED_CASES(Table, FolderNameTest, NameCases);
 
 } // namespace
