@@ -3,7 +3,10 @@
 #include "common/split_text.h"
 #include "folders/list_files.h"
 #include "folders/path_rules.h"
+#include "platform/path_parts.h"
 #include "platform/path_style.h"
+
+#include <algorithm>
 
 namespace tarvos {
 
@@ -17,18 +20,40 @@ std::string SampleRecordText(const std::string& programFolder, const FileSystem&
     const std::string folder = SampleFolder(programFolder);
     if (!IsFolder(folder, fileSystem))
         return {};
-    std::string record;
-    for (const std::string& name : ListFiles(folder, "*.*", fileSystem)) {
-        if (!record.empty())
-            record += '|';
-        record += folder + Separator() + name;
-    }
-    return record;
+    std::vector<std::string> paths;
+    for (const std::string& name : ListFiles(folder, "*.*", fileSystem))
+        paths.push_back(folder + Separator() + name);
+    return JoinedSampleRecord(paths);
 }
 
 std::vector<std::string> SampleRecordPaths(const std::string& recordText)
 {
     return SplitText(recordText, '|');
+}
+
+std::string JoinedSampleRecord(const std::vector<std::string>& paths)
+{
+    std::string record;
+    for (const std::string& path : paths) {
+        if (!record.empty())
+            record += '|';
+        record += path;
+    }
+    return record;
+}
+
+std::vector<std::string> SamplePathsFollowingTheFolder(const std::vector<std::string>& recorded,
+                                                       const std::string& programFolder, const FileSystem& fileSystem)
+{
+    const auto exists = [&](const std::string& path) { return fileSystem.modificationTimeReadable(path); };
+    if (std::any_of(recorded.begin(), recorded.end(), exists))
+        return recorded;
+    std::vector<std::string> moved;
+    for (const std::string& path : recorded) {
+        if (!FileNamePart(path).empty())
+            moved.push_back(InFolder(SampleFolder(programFolder), FileNamePart(path)));
+    }
+    return std::any_of(moved.begin(), moved.end(), exists) ? moved : recorded;
 }
 
 } // namespace tarvos

@@ -46,18 +46,29 @@ void SampleFiles::checkAtStartUp()
 
 void SampleFiles::RecordSamples()
 {
-    const std::string record = SampleRecordText(m_programFolder, m_fileSystem);
-    m_settings.write(SettingsKey::Snapshot, StoredForm(ScrambleText(record, SampleKey, m_events)));
+    storeRecord(SampleRecordText(m_programFolder, m_fileSystem));
 }
 
 void SampleFiles::AddSampleFiles(FileList& list, const QString& appTitle)
 {
     const std::string stored = ScrambledBytes(m_settings.read(SettingsKey::Snapshot, QString()));
-    for (const std::string& path : SampleRecordPaths(UnscrambleText(stored, SampleKey, m_events))) {
+    const std::vector<std::string> recorded = SampleRecordPaths(UnscrambleText(stored, SampleKey, m_events));
+    const std::vector<std::string> paths = SamplePathsFollowingTheFolder(recorded, m_programFolder, m_fileSystem);
+    if (paths != recorded)
+        storeRecord(JoinedSampleRecord(paths));
+    bool found = false;
+    for (const std::string& path : paths) {
         const QString item = PathToText(path);
-        if (m_fileSystem.modificationTimeReadable(path) && !list.IsInFileList(item))
+        if (!m_fileSystem.modificationTimeReadable(path))
+            continue;
+        found = true;
+        if (!list.IsInFileList(item))
             list.AddToFileList(item);
     }
+    if (!found)
+        m_desktop.messageBox(QStringLiteral("No sample files were found in the folder \"%1\".")
+                                 .arg(PathToText(SampleFolder(m_programFolder))),
+                             Desktop::OkOnly, appTitle);
     const int answer = m_desktop.messageBox(
         QStringLiteral("Would you like this software to open the folder where these sample files are stored (so "
                        "that you can view them before working with them)?"),
@@ -65,6 +76,11 @@ void SampleFiles::AddSampleFiles(FileList& list, const QString& appTitle)
     if (answer == Desktop::Yes)
         m_desktop.openUrl(QUrl::fromLocalFile(
             QDir::fromNativeSeparators(PathToText(SampleFolder(m_programFolder))) + QLatin1Char('/')));
+}
+
+void SampleFiles::storeRecord(const std::string& record)
+{
+    m_settings.write(SettingsKey::Snapshot, StoredForm(ScrambleText(record, SampleKey, m_events)));
 }
 
 } // namespace tarvos

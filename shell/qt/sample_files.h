@@ -25,10 +25,13 @@ public:
     void checkAtStartUp();
     void RecordSamples();
     // Appends each recorded file that still exists and is not listed yet, then offers to
-    // open the sample folder.
+    // open the sample folder. The record follows the program's folder when it was moved,
+    // and a record of which no file is left is said so.
     void AddSampleFiles(FileList& list, const QString& appTitle);
 
 private:
+    void storeRecord(const std::string& record);
+
     SettingsStore& m_settings;
     const FileSystem& m_fileSystem;
     EventPump& m_events;

@@ -48,7 +48,12 @@ const ButtonCase ButtonCases[] = {
     {"PushButton2", [](ScriptedDesktop& desktop) { desktop.answerMessageBox(Desktop::Ok); }},
     {"PushButton3", [](ScriptedDesktop& desktop) { desktop.answerInputBox(QString()); }},
     {"PushButton4", [](ScriptedDesktop& desktop) { desktop.answerFileDialog(QString()); }},
-    {"PushButton5", [](ScriptedDesktop& desktop) { desktop.answerMessageBox(Desktop::No); }},
+    // No sample beside the program: a notice, then the question.
+    {"PushButton5",
+     [](ScriptedDesktop& desktop) {
+         desktop.answerMessageBox(Desktop::Ok);
+         desktop.answerMessageBox(Desktop::No);
+     }},
     {"PushButton6", [](ScriptedDesktop& desktop) { desktop.answerFolderDialog(QString()); }},
     {"PushButton7", [](ScriptedDesktop& desktop) { desktop.answerMessageBox(Desktop::Ok); }},
     {"PushButton8", [](ScriptedDesktop& desktop) { desktop.answerMessageBox(Desktop::Ok); }},

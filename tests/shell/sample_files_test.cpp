@@ -14,6 +14,11 @@ const QString Question = QStringLiteral(
     "Would you like this software to open the folder where these sample files are stored (so that you can view "
     "them before working with them)?");
 
+QString NoSampleFound(const QString& folder)
+{
+    return QStringLiteral("No sample files were found in the folder \"%1\".").arg(QDir::toNativeSeparators(folder));
+}
+
 class NoPump : public EventPump
 {
 public:
@@ -53,6 +58,12 @@ protected:
     {
         m_desktop.answerMessageBox(answer);
         button("PushButton5")->click();
+    }
+    // When no sample is found, a notice comes before the question.
+    void loadNoSamples()
+    {
+        m_desktop.answerMessageBox(Desktop::Ok);
+        loadSamples();
     }
 };
 
@@ -131,20 +142,59 @@ TEST_F(SampleFilesTest, AnEmptySampleFolderLeavesTheRecordEmptyUntilFilesArrive)
     createSamples({});
     start();
     EXPECT_EQ(storedSetting("Snapshot"), "");
-    loadSamples();
+    loadNoSamples();
     EXPECT_EQ(m_form->fileList().count(), 0);
+    EXPECT_EQ(m_desktop.messageTexts(), QStringList({NoSampleFound(programFile("Samples")), Question}));
 
     createSamples({"a.jpg"});
     restart();
     EXPECT_EQ(recordedPaths(), QStringList({sample("a.jpg")}));
 }
 
-TEST_F(SampleFilesTest, WithoutASampleFolderNothingIsRecordedOrReported)
+TEST_F(SampleFilesTest, WithoutASampleFolderNothingIsRecordedAndTheButtonSaysSo)
 {
     start();
     EXPECT_EQ(storedSetting("Snapshot"), "");
-    loadSamples();
+    loadNoSamples();
     EXPECT_EQ(m_form->fileList().count(), 0);
+    EXPECT_EQ(m_desktop.messageTexts(), QStringList({NoSampleFound(programFile("Samples")), Question}));
+    ASSERT_EQ(m_desktop.messageBoxes().size(), 2);
+    EXPECT_EQ(m_desktop.messageBoxes()[0].style, Desktop::OkOnly);
+    EXPECT_EQ(m_desktop.messageBoxes()[0].title, "Tarvos");
+}
+
+TEST_F(SampleFilesTest, RecordedSamplesThatAreAllGoneAreSaidSo)
+{
+    createSamples({"a.jpg"});
+    start();
+    ASSERT_TRUE(QFile::remove(sample("a.jpg")));
+    loadNoSamples();
+    EXPECT_EQ(m_form->fileList().count(), 0);
+    EXPECT_EQ(m_desktop.messageTexts(), QStringList({NoSampleFound(programFile("Samples")), Question}));
+}
+
+TEST_F(SampleFilesTest, SamplesAlreadyListedAreNoCauseForANotice)
+{
+    createSamples({"a.jpg"});
+    start();
+    loadSamples();
+    loadSamples();
+    EXPECT_EQ(m_desktop.messageTexts(), QStringList({Question, Question}));
+}
+
+// Unpacked in one folder, started once, then moved: the record follows the program's
+// folder, and stays with it from then on.
+TEST_F(SampleFilesTest, AfterTheProgramFolderMovedTheRecordFollowsIt)
+{
+    createSamples({"a.jpg", "b.jpg"});
+    start();
+    m_form->close();
+    moveProgramFolder("Moved Tarvos");
+    createSamples({"Birthday-001.jpg"});
+    restart();
+    loadSamples();
+    EXPECT_EQ(sortedItems(), QStringList({sample("a.jpg"), sample("b.jpg")}));
+    EXPECT_EQ(recordedPaths(), QStringList({sample("a.jpg"), sample("b.jpg")}));
     EXPECT_EQ(m_desktop.messageTexts(), QStringList({Question}));
 }
 

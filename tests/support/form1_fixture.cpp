@@ -17,6 +17,8 @@ void Form1Fixture::SetUp()
     m_desktop.setComplaint([](const std::string& what) { ADD_FAILURE() << what; });
     ASSERT_TRUE(m_settingsFolder.isValid());
     ASSERT_TRUE(m_programFolder.isValid());
+    m_programPath = m_programFolder.filePath(QStringLiteral("Tarvos"));
+    ASSERT_TRUE(QDir().mkpath(m_programPath));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
     m_settings = std::make_unique<SettingsStore>();
 }
@@ -30,7 +32,7 @@ void Form1Fixture::TearDown()
 Form1& Form1Fixture::start()
 {
     m_form = std::make_unique<Form1>(
-        Form1Services{m_desktop, *m_settings, *m_fileSystem, m_programFolder.path(), m_homePage});
+        Form1Services{m_desktop, *m_settings, *m_fileSystem, m_programPath, m_homePage});
     m_form->show();
     return *m_form;
 }
@@ -41,6 +43,13 @@ Form1& Form1Fixture::restart()
     m_form.reset();
     m_settings = std::make_unique<SettingsStore>();
     return start();
+}
+
+void Form1Fixture::moveProgramFolder(const QString& newName)
+{
+    const QString moved = m_programFolder.filePath(newName);
+    ASSERT_TRUE(QDir().rename(m_programPath, moved));
+    m_programPath = moved;
 }
 
 QString Form1Fixture::settingsFile() const

@@ -42,7 +42,9 @@ protected:
     // Closes the window and starts a new one on the same settings, as a restart would.
     Form1& restart();
 
-    QString programFile(const QString& relativePath) const { return m_programFolder.filePath(relativePath); }
+    QString programFile(const QString& relativePath) const { return QDir(m_programPath).filePath(relativePath); }
+    // Moves the program's folder, as a user moves an unpacked program elsewhere.
+    void moveProgramFolder(const QString& newName);
     QString settingsFile() const;
     // The value stored on disk, read by a fresh store as the next start would.
     QString storedSetting(const QString& key, const QString& fallback = QStringLiteral("<absent>")) const;
@@ -75,6 +77,7 @@ protected:
 private:
     QTemporaryDir m_settingsFolder;
     QTemporaryDir m_programFolder;
+    QString m_programPath;
 };
 
 } // namespace tarvos
