@@ -262,6 +262,10 @@ std::optional<std::string> CopyBatch::respell(std::size_t index)
         if (!photo || photo->kind != Entry::Kind::File || photo->identity != *item.photo)
             return std::nullopt;
         m_fileSystem.moveOnto(item.source, item.target);
+        // Some systems answer such a rename with success and keep the old spelling.
+        const std::vector<std::string> names = m_fileSystem.entryNames(FolderPart(item.source));
+        if (std::find(names.begin(), names.end(), newName) == names.end())
+            return std::string("the file system kept the old spelling of its name");
     } catch (const PlatformError& error) {
         return "its name could not be given the new spelling (" + ReasonFor(error, item.source) + ")";
     }

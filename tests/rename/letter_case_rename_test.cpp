@@ -1,5 +1,8 @@
 #include "platform/event_pump.h"
 #include "rename/copy_batch.h"
+#include "platform/card_letter_case.h"
+#include "platform/path_parts.h"
+#include "support/forwarding_file_system.h"
 #include "support/mounted_image.h"
 #include "support/named_cases.h"
 
@@ -32,7 +35,20 @@ struct SpellingCase
     const char* name;
     MountedImage::Kind disk;
     bool listALink;
+    // As some systems do: the rename answers success and the old spelling stays.
+    bool renameKeepsOldSpelling;
     std::set<std::string> names;
+    GuardItem::State state;
+};
+
+class KeepsOldSpelling : public ForwardingFileSystem
+{
+public:
+    void moveOnto(const std::string& from, const std::string& to) const override
+    {
+        if (LookAlikeName(FileNamePart(from)) != LookAlikeName(FileNamePart(to)))
+            ForwardingFileSystem::moveOnto(from, to);
+    }
 };
 
 class PosixLetterCaseRenameTest : public ::testing::TestWithParam<SpellingCase>
@@ -74,7 +90,10 @@ TEST_P(PosixLetterCaseRenameTest, GivesThePhotoTheSpellingAskedFor)
     std::vector<GuardItem> items;
     {
         const std::string from = (album / "a1.JPG").string();
-        CopyBatch batch(FileSystem::native(), events, {[] { return 1; }, [&](int) { return from; }});
+        const KeepsOldSpelling keepsOldSpelling;
+        const FileSystem& fileSystem = c.renameKeepsOldSpelling ? static_cast<const FileSystem&>(keepsOldSpelling)
+                                                                  : FileSystem::native();
+        CopyBatch batch(fileSystem, events, {[] { return 1; }, [&](int) { return from; }});
         batch.open(album.string());
         batch.CopyIfPossible(from, (album / "A1.JPG").string());
         batch.finish();
@@ -82,20 +101,23 @@ TEST_P(PosixLetterCaseRenameTest, GivesThePhotoTheSpellingAskedFor)
     }
 
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].state, GuardItem::State::InPlace) << items[0].reason;
+    EXPECT_EQ(items[0].state, c.state) << items[0].reason;
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(album))
         names.insert(entry.path().filename().string());
     EXPECT_EQ(names, c.names);
-    EXPECT_EQ(Read(album / "A1.JPG"), "photo one");
+    EXPECT_EQ(Read(album / *c.names.begin()), "photo one");
     if (c.listALink)
         fs::remove_all(root);
 }
 
 const SpellingCase SpellingCases[] = {
-    {"fat_card", MountedImage::Kind::Fat, false, {"A1.JPG"}},
-    {"exfat_card", MountedImage::Kind::Exfat, false, {"A1.JPG"}},
-    {"a_link_of_another_spelling_on_a_disk_that_keeps_case", MountedImage::Kind::Fat, true, {"A1.JPG", "a1.JPG"}},
+    {"fat_card", MountedImage::Kind::Fat, false, false, {"A1.JPG"}, GuardItem::State::InPlace},
+    {"exfat_card", MountedImage::Kind::Exfat, false, false, {"A1.JPG"}, GuardItem::State::InPlace},
+    {"a_link_of_another_spelling_on_a_disk_that_keeps_case", MountedImage::Kind::Fat, true, false,
+     {"A1.JPG", "a1.JPG"}, GuardItem::State::InPlace},
+    {"a_rename_that_keeps_the_old_spelling_is_no_success", MountedImage::Kind::Fat, false, true, {"a1.JPG"},
+     GuardItem::State::NotCopied},
 };
 INSTANTIATE_NAMED_CASES(Cards, PosixLetterCaseRenameTest, SpellingCases);
 
