@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-packages.sh
 source scripts/deb-src-sources.sh
+source scripts/windows-layout.sh
 
 install_packages cmake ninja-build perl \
     g++-mingw-w64-x86-64-posix \
@@ -79,25 +80,35 @@ fetch_qt_source() {
         exit 1
     fi
     rm -rf "$apt_dir"
-    # Unpacks and applies Debian's patches.
+    # Unpacks and applies Debian's patches; the mark says the unpacking ended.
     rm -rf "$qt_work/src"
     dpkg-source -x "$qt_work"/qt6-base_"$qt_package_version".dsc "$qt_work/src" >/dev/null
+    touch "$qt_work/src.unpacked"
 }
 
+# An interrupted build goes on where it stopped: the source stays unpacked and the
+# configured build folder is kept, as long as both were made for this source and these
+# features.
 build_qt() {
     echo "Building Qt $qt_version for Windows into $qt (once; about 20 minutes on two cores)"
-    [[ -f $qt_work/src/CMakeLists.txt ]] || fetch_qt_source
-    rm -rf "$qt" "$qt_work/build"
-    local started=$SECONDS log=$qt_work/build.log
-    echo "Configuring Qt (log: $log)"
-    # The tools (moc, rcc, uic) are the host's.
-    if ! cmake -S "$qt_work/src" -B "$qt_work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_INSTALL_PREFIX="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-            "${qt_features[@]}" > "$log" 2>&1; then
-        tail -n 40 "$log"
-        exit 1
+    [[ -f $qt_work/src.unpacked ]] || fetch_qt_source
+    rm -rf "$qt"
+    local started=$SECONDS log=$qt_work/build.log configured=$qt_work/build/tarvos-configured.txt
+    if [[ -f $configured ]] && diff -q <(qt_build_record) "$configured" >/dev/null; then
+        echo "Going on with the Qt build begun earlier (log: $log)"
+    else
+        rm -rf "$qt_work/build"
+        echo "Configuring Qt (log: $log)"
+        # The tools (moc, rcc, uic) are the host's.
+        if ! cmake -S "$qt_work/src" -B "$qt_work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+                -DCMAKE_INSTALL_PREFIX="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+                "${qt_features[@]}" > "$log" 2>&1; then
+            tail -n 40 "$log"
+            exit 1
+        fi
+        qt_build_record > "$configured"
+        echo "Qt configured in $((SECONDS - started)) s; compiling"
     fi
-    echo "Qt configured in $((SECONDS - started)) s; compiling"
     started=$SECONDS
     # Lowered priority keeps the machine usable meanwhile; a line every hundred steps.
     if ! nice -n 10 cmake --build "$qt_work/build" --parallel "$(nproc)" 2>&1 | tee -a "$log" |
@@ -111,7 +122,17 @@ build_qt() {
     rm -rf "$qt_work"
 }
 
-if [[ ! -f $qt_stamp ]] || ! diff -q <(qt_build_record) "$qt_stamp" >/dev/null; then
+# A cache that lacks a file the layout takes, or holds it damaged, is built again,
+# whatever its stamp says.
+qt_cache_whole() {
+    local faults
+    faults=$(qt_cache_faults "$qt")
+    [[ -z $faults ]] && return 0
+    echo "The Qt kept in $qt lacks or holds damaged: $(echo $faults); it is built again." >&2
+    return 1
+}
+
+if [[ ! -f $qt_stamp ]] || ! diff -q <(qt_build_record) "$qt_stamp" >/dev/null || ! qt_cache_whole; then
     build_qt
 else
     echo "Reusing Qt $qt_version for Windows from $qt"
@@ -126,21 +147,10 @@ exe_build=$build/tarvos
     -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$exe_build" --target tarvos
 
-# Every DLL that the given files import and that is not Windows' own: Qt's and MinGW's
-# runtime, and what those import in turn, into the layout.
-copy_imported_dlls() {
-    local file name found
-    for file in "$@"; do
-        for name in $(x86_64-w64-mingw32-objdump -p "$file" | awk '/DLL Name:/ { print $3 }'); do
-            [[ -f $layout/$name ]] && continue
-            found=$qt/bin/$name
-            [[ -f $found ]] || found=$(x86_64-w64-mingw32-g++-posix -print-file-name="$name")
-            if [[ -f $found ]]; then
-                cp "$found" "$layout/"
-                copy_imported_dlls "$layout/$name"
-            fi
-        done
-    done
+# The short readme: what the folder holds, and where Qt's source comes from.
+write_readme() {
+    sed -e "s/@QT_VERSION@/$qt_version/g" -e "s/@QT_PACKAGE_VERSION@/$qt_package_version/g" \
+        "$source_dir/assets/windows-readme.txt" | sed 's/$/\r/' > "$layout/README.txt"
 }
 
 # As a Windows user expects it: the program with its DLLs, Qt's plugins in the folders
@@ -154,9 +164,16 @@ for plugin in platforms/qwindows.dll imageformats/qico.dll styles/qwindowsvistas
     mkdir -p "$layout/${plugin%/*}"
     cp "$qt/plugins/$plugin" "$layout/$plugin"
 done
-copy_imported_dlls "$layout/tarvos.exe" "$layout"/*/*.dll
+copy_imported_dlls "$layout" "$qt/bin" "$layout/tarvos.exe" "$layout"/*/*.dll
+# Debug sections and symbol tables are of no use to a user and make up a third of the
+# size; what a DLL exports stays.
+find "$layout" -name '*.dll' -o -name '*.exe' | while read -r file; do
+    x86_64-w64-mingw32-strip --strip-all "$file"
+done
+copy_licences "$layout"
+write_readme
 
 zip=$build/Tarvos-windows.zip
 rm -f "$zip"
 (cd "$build" && zip -qr "$zip" Tarvos)
-echo "Tarvos for Windows: $layout, zipped as $zip"
+echo "Tarvos for Windows: $layout, zipped as $zip ($(du -k "$zip" | cut -f1) KB)"
