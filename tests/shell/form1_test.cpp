@@ -4,6 +4,7 @@
 #include "support/form1_fixture.h"
 #include "support/named_cases.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -416,6 +417,32 @@ TEST_F(Form1Test, WindowHasTheFixedSizeAndControlsOfItsDesign)
             focus = focus->nextInFocusChain();
         EXPECT_EQ(focus->objectName(), tabOrder[i]);
     }
+}
+
+// Windows gives item views, labels and boxes fonts of their own kind; the window's font
+// still reaches each control, as the design has it.
+TEST_F(Form1Test, EveryControlKeepsTheDesignFontWhateverFontsTheSystemGivesItsKind)
+{
+    const QFont applicationFont = QApplication::font();
+    const QFont systemFont(QStringLiteral("Tahoma"), 8);
+    for (const char* kind : {"QAbstractItemView", "QHeaderView", "QLabel", "QLineEdit", "QGroupBox", "QProgressBar",
+                             "QPushButton"})
+        QApplication::setFont(systemFont, kind);
+    start();
+    const char* controls[] = {"ListView1", "ProgressBar1", "Frame1", "Label1", "Text1", "Label2", "Text2", "Label3",
+                              "Frame2", "Text3"};
+    for (const char* name : controls) {
+        const QFont font = control<QWidget>(name)->font();
+        EXPECT_EQ(font.family(), "Arial") << name;
+        EXPECT_EQ(font.pointSizeF(), 9) << name;
+        EXPECT_TRUE(font.bold()) << name;
+    }
+    EXPECT_TRUE(listView()->header()->font().bold()) << "the column's header";
+    for (QPushButton* pushButton : m_form->findChildren<QPushButton*>()) {
+        EXPECT_EQ(pushButton->font().pointSizeF(), 11.25) << pushButton->objectName().toStdString();
+        EXPECT_TRUE(pushButton->font().bold()) << pushButton->objectName().toStdString();
+    }
+    QApplication::setFont(applicationFont);
 }
 
 } // namespace
