@@ -14,7 +14,13 @@ source scripts/install-packages.sh
 install_packages wine64 fonts-wine fonts-liberation \
     xvfb openbox xdotool \
     x11-utils x11-apps \
-    xclip
+    xclip \
+    g++ pkgconf
 bash scripts/build-windows.sh
+# The cases drag files onto the list from a drag source of their own, a Linux program:
+# Wine hands its X drop to tarvos.exe as a Windows file drop.
+drag_source=build-windows/tarvos_drag_source
+g++ -std=c++20 -fPIC -O1 tests/e2e/drag_source.cpp $(pkg-config --cflags --libs Qt6Widgets) -o "$drag_source"
+export TARVOS_DRAG_SOURCE=$PWD/$drag_source
 /usr/bin/python3 tests/e2e/wine_cases.py build-windows/Tarvos-windows.zip build-windows/wine-prefix \
     build-windows/screenshots

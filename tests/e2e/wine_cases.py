@@ -5,11 +5,14 @@ on a private X display with openbox. It is judged from outside: the files on Win
 drive, the registry, the window titles, and the text that a message box puts on the
 clipboard for Ctrl+C, as on Windows.
 
-    wine_cases.py ZIP PREFIX SCREENSHOTS
+    wine_cases.py ZIP PREFIX SCREENSHOTS [CASE...]
+
+TARVOS_DRAG_SOURCE names the drag source of the end-to-end cases, built for Linux.
 """
 
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -37,7 +40,12 @@ CONTROLS = {
     "Add Image File(s)": (120, 2040, 3840, 405),
     "Save Results To This Folder": (360, 5310, 6630, 345),
     "Start Renaming Images": (120, 5940, 7800, 405),
+    "Add All Image File(s) In Folder": (4080, 2040, 3840, 405),
+    "Load Sample/Example Files": (4080, 2550, 3840, 405),
+    "Image File(s)": (120, 120, 7800, 1815),
 }
+QUESTION = ("Would you like this software to open the folder where these sample files are stored (so that you can "
+            "view them before working with them)?")
 
 
 class Wine:
@@ -181,6 +189,57 @@ def close_window(session, window, process):
     wait_for(lambda: process.poll() is not None, "tarvos.exe to end")
 
 
+# Wine's folder picker takes the title "Select Folder" when it is told to pick folders
+# after it was given its title, the order Qt tells it in; Windows keeps the title given.
+WINE_FOLDER_PICKER_TITLE = "Select Folder"
+
+
+def wait_folder_picker(session, tarvos):
+    def shown():
+        if tarvos.poll() is not None:
+            raise AssertionError(f"tarvos.exe ended with {tarvos.returncode} before the folder picker showed")
+        for title in ("Please select folder:", WINE_FOLDER_PICKER_TITLE):
+            windows = visible_windows(session, title)
+            if windows:
+                if title == WINE_FOLDER_PICKER_TITLE:
+                    print(f'the folder picker shows Wine\'s own title "{title}"')
+                return windows[0]
+        return None
+    return wait_for(shown, "the folder picker")
+
+
+def start_run(session, window, tarvos):
+    """Starts the run and gives the text of its end message, which it then closes."""
+    click_control(session, window, "Start Renaming Images")
+    message = wait_window(session, "Tarvos", tarvos, other_than=(window,))
+    title, text = copied_message(session, message)
+    assert title == "Tarvos", title
+    session.key("Return")
+    wait_gone(session, message)
+    return text
+
+
+def assert_numbered_copies(wine, destination, sources, prefix="Birthday-", width=3):
+    """The destination holds exactly one copy of each source, numbered in that order."""
+    expected = {f"{prefix}{n:0{width}}{os.path.splitext(source)[1]}": source for n, source in enumerate(sources, 1)}
+    copies = sorted(os.listdir(wine.on_disk(destination)))
+    assert copies == sorted(expected), (copies, sorted(expected))
+    for copy, source in expected.items():
+        assert sha256(os.path.join(wine.on_disk(destination), copy)) == sha256(source), f"{copy} is not {source}"
+
+
+def start_program(session, wine, program, prefix="Birthday", count_format="-000"):
+    """Starts the program and types the naming the case numbers its copies with (the
+    settings keep what earlier cases typed)."""
+    tarvos = wine.start(program)
+    window = wait_window(session, "Tarvos", tarvos)
+    activate(session, window)
+    for box, key, text in (("Filename Prefix", "Text1", prefix), ("Count Format", "Text2", count_format)):
+        type_into(session, window, box, text)
+        wait_for(lambda: wine.settings().get(key) == text, f"{text} in the registry", seen=wine.settings)
+    return tarvos, window
+
+
 # --- cases ------------------------------------------------------------------------------------
 
 def first_start_and_typical_request(session, wine, program, screenshots):
@@ -265,6 +324,148 @@ def damaged_pointer_reported(session, wine, program, screenshots):
             file.write(intact)
 
 
+def drop_file_and_folder(session, wine, program, screenshots):
+    """Another program's file drag onto the list: Wine hands the X drop to the program as
+    a Windows file drop, so the list gets Windows paths, and a folder brings its tree."""
+    photos = "C:\\Fotos\\Welt"
+    folder = photos + "\\Ordner \u00e4"
+    single = os.path.join(wine.on_disk(photos), "apple.jpg")
+    inside = [os.path.join(wine.on_disk(folder), "one.jpg"), os.path.join(wine.on_disk(folder), "tief", "two.jpg")]
+    for index, path in enumerate([single, *inside]):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write_photo(path, size=4096 + index)
+    destination = "C:\\Fotos\\Gedropt"
+    os.makedirs(wine.on_disk(destination))
+
+    tarvos, window = start_program(session, wine, program)
+    session.xdotool("windowmove", "--sync", window, 0, 0)
+    type_into(session, window, "Save Results To This Folder", destination)
+    source = session.spawn([os.environ["TARVOS_DRAG_SOURCE"], single, wine.on_disk(folder)],
+                           env=session.env(QT_QPA_PLATFORM="xcb"), stdout=subprocess.PIPE, text=True)
+    source_window = wait_window(session, "tarvos_drag_source", source)
+    session.xdotool("windowmove", "--sync", source_window, 700, 100)
+    sx, sy, sw, sh = geometry(session, source_window)
+    wx, wy, _, _ = geometry(session, window)
+    left, top, width, height = CONTROLS["Image File(s)"]
+    session.drag((sx + sw // 2, sy + sh // 2),
+                 (wx + (left + width // 2) // TWIPS_PER_PIXEL, wy + (top + height // 2) // TWIPS_PER_PIXEL))
+    ready, _, _ = select.select([source.stdout], [], [], 60)
+    assert ready, "the drag source never reported the drop's action"
+    action = source.stdout.readline().strip()
+    source.kill()
+    assert action == "CopyAction", f"the drop was taken as {action}"
+    screenshot(session, window, os.path.join(screenshots, "wine-dropped.png"))
+
+    text = start_run(session, window, tarvos)
+    assert text.startswith("Done."), text
+    assert_numbered_copies(wine, destination, [single, *inside])
+    close_window(session, window, tarvos)
+
+
+def add_all_matches_long_names_only(session, wine, program, screenshots):
+    """Add All with the extension jpg takes the .jpg files of the whole tree, and neither
+    photo.jpgx nor IMG_0001.JPG_original, whose short names end in .JPG; folders whose
+    names hold DEL or a C1 code are walked too."""
+    card = "C:\\Karte\\DCIM"
+    taken = ["IMG_0001.JPG", "Sub \u00e9t\u00e9\\IMG_0002.jpg", "del\x7f\\IMG_0003.jpg",
+             "c1\u0085\\IMG_0004.JPG"]
+    left_out = ["photo.jpgx", "IMG_0001.JPG_original", "notes.txt"]
+    for index, name in enumerate(taken + left_out):
+        path = os.path.join(wine.on_disk(card), *name.split("\\"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write_photo(path, size=8192 + index)
+    destination = "C:\\Karte\\Alle"
+    os.makedirs(wine.on_disk(destination))
+
+    tarvos, window = start_program(session, wine, program)
+    type_into(session, window, "Save Results To This Folder", destination)
+    click_control(session, window, "Add All Image File(s) In Folder")
+    asked = wait_window(session, "Tarvos", tarvos, other_than=(window,))
+    activate(session, asked)
+    session.key("ctrl+a")
+    session.type_text("jpg")
+    session.key("Return")
+    wait_gone(session, asked)
+    picker = wait_folder_picker(session, tarvos)
+    screenshot(session, picker, os.path.join(screenshots, "wine-folder-picker.png"))
+    activate(session, picker)
+    session.type_text(card)
+    session.key("Return")
+    # The picker now shows the card's folder; an empty name takes that folder.
+    session.key("Return")
+    wait_gone(session, picker)
+
+    text = start_run(session, window, tarvos)
+    assert text.startswith("Done."), text
+    on_disk = [os.path.join(wine.on_disk(card), *name.split("\\")) for name in taken]
+    # The folder's own files first, then each sub-folder's, in name order.
+    assert_numbered_copies(wine, destination, [on_disk[0], on_disk[3], on_disk[2], on_disk[1]])
+    close_window(session, window, tarvos)
+
+
+def samples_after_the_program_moved(session, wine, program, screenshots):
+    """Unpacked in Downloads, started once, then moved: Load Sample lists the samples of
+    the folder the program now lies in."""
+    downloads = f"{wine.user_folder()}\\Downloads\\Tarvos"
+    shutil.copytree(os.path.dirname(wine.on_disk(program)), wine.on_disk(downloads))
+    wine.run("reg", "delete", SETTINGS_KEY, "/v", "Snapshot", "/f")
+    tarvos, window = start_program(session, wine, downloads + "\\tarvos.exe")
+    wait_for(lambda: wine.settings().get("Snapshot"), "the sample record", seen=wine.settings)
+    close_window(session, window, tarvos)
+    moved = "C:\\Program Files\\Tarvos Moved"
+    shutil.move(wine.on_disk(downloads), wine.on_disk(moved))
+    destination = "C:\\Proben"
+    os.makedirs(wine.on_disk(destination))
+
+    tarvos, window = start_program(session, wine, moved + "\\tarvos.exe")
+    type_into(session, window, "Save Results To This Folder", destination)
+    click_control(session, window, "Load Sample/Example Files")
+    question = wait_window(session, "Tarvos", tarvos, other_than=(window,))
+    title, text = copied_message(session, question)
+    assert text.startswith(QUESTION), text
+    session.key("Escape")
+    wait_gone(session, question)
+
+    text = start_run(session, window, tarvos)
+    assert text.startswith("Done."), text
+    samples = os.path.join(wine.on_disk(moved), "Samples")
+    names = sorted(os.listdir(samples), key=str.upper)
+    assert names, "the zip holds no sample"
+    assert_numbered_copies(wine, destination, [os.path.join(samples, name) for name in names])
+    close_window(session, window, tarvos)
+
+
+def letter_case_rename_in_place(session, wine, program, screenshots):
+    """a1.JPG numbered A1.JPG in its own folder: the photo ends under the new spelling and
+    the run says Done., or, where the system keeps the old spelling, the end message
+    says so; the photo is whole either way, and nothing else appears."""
+    folder = "C:\\Fotos\\Fall"
+    photo = os.path.join(wine.on_disk(folder), "a1.JPG")
+    os.makedirs(wine.on_disk(folder))
+    write_photo(photo, size=12345)
+    checksum = sha256(photo)
+
+    tarvos, window = start_program(session, wine, program, prefix="A", count_format="0")
+    type_into(session, window, "Save Results To This Folder", folder)
+    click_control(session, window, "Add Image File(s)")
+    dialog = wait_window(session, ADD_FILES_TITLE, tarvos)
+    session.type_text(folder + "\\")
+    session.key("Return")
+    session.type_text('"a1.JPG"')
+    session.key("Return")
+    wait_gone(session, dialog)
+    text = start_run(session, window, tarvos)
+    names = os.listdir(wine.on_disk(folder))
+    assert len(names) == 1, names
+    assert sha256(os.path.join(wine.on_disk(folder), names[0])) == checksum, "the photo changed"
+    if names == ["A1.JPG"]:
+        assert text.startswith("Done."), text
+    else:
+        assert names == ["a1.JPG"] and "kept the old spelling" in text, (names, text)
+        print("letter_case_rename_in_place: this system kept the old spelling, and the run said so")
+    close_window(session, window, tarvos)
+
+
 def unpack(zip_path, wine):
     """Unpacks the zip as a Windows user does; returns the program's Windows path."""
     with zipfile.ZipFile(zip_path) as archive:
@@ -272,17 +473,22 @@ def unpack(zip_path, wine):
     return UNPACKED_INTO + "\\Tarvos\\tarvos.exe"
 
 
+CASES = (first_start_and_typical_request, damaged_pointer_reported, drop_file_and_folder,
+         add_all_matches_long_names_only, samples_after_the_program_moved, letter_case_rename_in_place)
+
+
 def main():
-    if len(sys.argv) != 4:
-        print(f"usage: {sys.argv[0]} ZIP PREFIX SCREENSHOTS", file=sys.stderr)
+    if len(sys.argv) < 4:
+        print(f"usage: {sys.argv[0]} ZIP PREFIX SCREENSHOTS [CASE...]", file=sys.stderr)
         sys.exit(2)
-    zip_path, prefix, screenshots = (os.path.abspath(argument) for argument in sys.argv[1:])
+    zip_path, prefix, screenshots = (os.path.abspath(argument) for argument in sys.argv[1:4])
+    chosen = [case for case in CASES if not sys.argv[4:] or case.__name__ in sys.argv[4:]]
     os.makedirs(screenshots, exist_ok=True)
     with XSession("wine") as session:
         wine = Wine(session, prefix)
         try:
             program = unpack(zip_path, wine)
-            for case in (first_start_and_typical_request, damaged_pointer_reported):
+            for case in chosen:
                 case(session, wine, program, screenshots)
                 print(f"{case.__name__}: passed")
         finally:
