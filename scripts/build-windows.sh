@@ -61,37 +61,12 @@ qt_build_record() {
     printf '%s\n' "qt6-base $qt_package_version" "${qt_features[@]}"
 }
 
-fetch_qt_source() {
-    # Debian's source package, checked by apt against the archive's signed index, from
-    # the package sources this machine's apt is configured with.
-    local apt_dir
-    apt_dir=$(mktemp -d)
-    mkdir -p "$apt_dir/lists/partial" "$qt_work"
-    deb_src_sources /etc/apt > "$apt_dir/machine.sources"
-    if [[ ! -s $apt_dir/machine.sources ]]; then
-        echo "No package source is configured for apt on this machine (/etc/apt), so Qt's source cannot be fetched." >&2
-        exit 1
-    fi
-    local apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir"
-                       -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
-    if ! apt-get "${apt_options[@]}" -qq update ||
-       ! (cd "$qt_work" && apt-get "${apt_options[@]}" -qq source --download-only "qt6-base=$qt_package_version"); then
-        echo "The source of qt6-base $qt_package_version could not be fetched from this machine's package sources." >&2
-        exit 1
-    fi
-    rm -rf "$apt_dir"
-    # Unpacks and applies Debian's patches; the mark says the unpacking ended.
-    rm -rf "$qt_work/src"
-    dpkg-source -x "$qt_work"/qt6-base_"$qt_package_version".dsc "$qt_work/src" >/dev/null
-    touch "$qt_work/src.unpacked"
-}
-
 # An interrupted build goes on where it stopped: the source stays unpacked and the
 # configured build folder is kept, as long as both were made for this source and these
 # features.
 build_qt() {
     echo "Building Qt $qt_version for Windows into $qt (once; about 20 minutes on two cores)"
-    [[ -f $qt_work/src.unpacked ]] || fetch_qt_source
+    [[ -f $qt_work/qt6-base.unpacked ]] || fetch_deb_sources "$qt_work" "qt6-base=$qt_package_version"
     rm -rf "$qt"
     local started=$SECONDS log=$qt_work/build.log configured=$qt_work/build/tarvos-configured.txt
     if [[ -f $configured ]] && diff -q <(qt_build_record) "$configured" >/dev/null; then
@@ -100,7 +75,7 @@ build_qt() {
         rm -rf "$qt_work/build"
         echo "Configuring Qt (log: $log)"
         # The tools (moc, rcc, uic) are the host's.
-        if ! cmake -S "$qt_work/src" -B "$qt_work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        if ! cmake -S "$qt_work/qt6-base" -B "$qt_work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
                 -DCMAKE_INSTALL_PREFIX="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
                 "${qt_features[@]}" > "$log" 2>&1; then
             tail -n 40 "$log"
