@@ -6,6 +6,7 @@
 # Needs the packages of scripts/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/wine-prefix.sh
 source_dir=$PWD
 build=$source_dir/build-windows-logic
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
@@ -23,21 +24,9 @@ fi
     -DTARVOS_LOGIC_ONLY=ON -DGTest_DIR="$googletest/install/lib/cmake/GTest" >/dev/null
 cmake --build "$build" --target tarvos_logic_tests
 
-# Wine, headless: its own prefix in the build tree, no installers for .NET or HTML, and
-# a UTF-8 locale, without which Wine cannot make names outside ASCII.
-export WINEPREFIX=$build/wine-prefix WINEARCH=win64 WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-# Every Wine process would start a server of its own, at seconds each; one is kept.
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p
+# Wine in its own prefix in the build tree, with one server for the whole run.
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-    "$wine" wineboot --init 2>/dev/null
-    # As on Windows, a name beginning with "." is no hidden file.
-    "$wine" reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null
-fi
+start_wine "$build/wine-prefix"
 
 # One process runs every test; the drive Z: is Wine's view of the Linux root.
 results=$build/wine-results.xml
