@@ -3,9 +3,11 @@
 # them under Wine, with one Wine server kept for the whole run. Then checks that the run
 # holds every test of the Linux build (build/tarvos_logic_tests) but those of its Posix
 # suites, and no other besides those of the Windows suites.
-# Needs the packages of scripts/install-deps.sh.
+# Needs the packages of scripts/install-deps.sh; exiv2 for Windows is built once into
+# its cache folder (scripts/windows-exiv2.sh), which installs what that needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/windows-exiv2.sh
 source scripts/wine-prefix.sh
 source_dir=$PWD
 build=$source_dir/build-windows-logic
@@ -20,8 +22,12 @@ if [[ ! -f $googletest/install/lib/cmake/GTest/GTestConfig.cmake ]]; then
     cmake --build "$googletest/build" --target install >/dev/null
 fi
 
-[[ -f $build/build.ninja ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DTARVOS_LOGIC_ONLY=ON -DGTest_DIR="$googletest/install/lib/cmake/GTest" >/dev/null
+windows_exiv2
+# exiv2's cache is one more root to find Windows packages under, after which MinGW's own
+# is searched. A build folder configured before exiv2 was last built there is
+# configured again, and finds it.
+[[ $build/build.ninja -nt $exiv2_stamp ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DTARVOS_LOGIC_ONLY=ON -DGTest_DIR="$googletest/install/lib/cmake/GTest" -DCMAKE_FIND_ROOT_PATH="$exiv2" >/dev/null
 cmake --build "$build" --target tarvos_logic_tests
 
 # Wine in its own prefix in the build tree, with one server for the whole run.
