@@ -150,6 +150,7 @@ build_exiv2_library() {
 build_exiv2() {
     echo "Building exiv2 $exiv2_version for Windows into $exiv2 (once; one to three minutes on two cores)"
     local started=$SECONDS
+    [[ -d $exiv2_work ]] && echo "Going on with the exiv2 build begun earlier"
     mkdir -p "$exiv2_work"
     [[ -f $exiv2_work/exiv2.unpacked ]] || fetch_deb_sources "$exiv2_work" "exiv2=$exiv2_package_version" || return 1
     [[ -f $exiv2_work/expat.unpacked && -s $exiv2_work/expat.version ]] || fetch_expat_source || return 1
