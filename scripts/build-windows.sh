@@ -2,13 +2,15 @@
 # Cross-builds Tarvos for 64-bit Windows with Debian's MinGW-w64. Qt 6 for Windows (Core,
 # Gui, Widgets and the plugins Tarvos loads) is built first from Debian's own qt6-base
 # source, once: it is kept in a cache folder outside the repository, which later calls
-# reuse. Then tarvos.exe is built and laid out with everything it needs in
+# reuse; so is exiv2, with expat and zlib (scripts/windows-exiv2.sh), which tarvos.exe
+# links statically. Then tarvos.exe is built and laid out with everything it needs in
 # build-windows/Tarvos/, zipped as build-windows/Tarvos-windows.zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-packages.sh
 source scripts/deb-src-sources.sh
 source scripts/windows-layout.sh
+source scripts/windows-exiv2.sh
 
 install_packages cmake ninja-build perl \
     g++-mingw-w64-x86-64-posix \
@@ -61,37 +63,12 @@ qt_build_record() {
     printf '%s\n' "qt6-base $qt_package_version" "${qt_features[@]}"
 }
 
-fetch_qt_source() {
-    # Debian's source package, checked by apt against the archive's signed index, from
-    # the package sources this machine's apt is configured with.
-    local apt_dir
-    apt_dir=$(mktemp -d)
-    mkdir -p "$apt_dir/lists/partial" "$qt_work"
-    deb_src_sources /etc/apt > "$apt_dir/machine.sources"
-    if [[ ! -s $apt_dir/machine.sources ]]; then
-        echo "No package source is configured for apt on this machine (/etc/apt), so Qt's source cannot be fetched." >&2
-        exit 1
-    fi
-    local apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir"
-                       -o Dir::State::Lists="$apt_dir/lists" -o APT::Sandbox::User=root)
-    if ! apt-get "${apt_options[@]}" -qq update ||
-       ! (cd "$qt_work" && apt-get "${apt_options[@]}" -qq source --download-only "qt6-base=$qt_package_version"); then
-        echo "The source of qt6-base $qt_package_version could not be fetched from this machine's package sources." >&2
-        exit 1
-    fi
-    rm -rf "$apt_dir"
-    # Unpacks and applies Debian's patches; the mark says the unpacking ended.
-    rm -rf "$qt_work/src"
-    dpkg-source -x "$qt_work"/qt6-base_"$qt_package_version".dsc "$qt_work/src" >/dev/null
-    touch "$qt_work/src.unpacked"
-}
-
 # An interrupted build goes on where it stopped: the source stays unpacked and the
 # configured build folder is kept, as long as both were made for this source and these
 # features.
 build_qt() {
     echo "Building Qt $qt_version for Windows into $qt (once; about 20 minutes on two cores)"
-    [[ -f $qt_work/src.unpacked ]] || fetch_qt_source
+    [[ -f $qt_work/qt6-base.unpacked ]] || fetch_deb_sources "$qt_work" "qt6-base=$qt_package_version"
     rm -rf "$qt"
     local started=$SECONDS log=$qt_work/build.log configured=$qt_work/build/tarvos-configured.txt
     if [[ -f $configured ]] && diff -q <(qt_build_record) "$configured" >/dev/null; then
@@ -100,7 +77,7 @@ build_qt() {
         rm -rf "$qt_work/build"
         echo "Configuring Qt (log: $log)"
         # The tools (moc, rcc, uic) are the host's.
-        if ! cmake -S "$qt_work/src" -B "$qt_work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        if ! cmake -S "$qt_work/qt6-base" -B "$qt_work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
                 -DCMAKE_INSTALL_PREFIX="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
                 "${qt_features[@]}" > "$log" 2>&1; then
             tail -n 40 "$log"
@@ -138,18 +115,27 @@ else
     echo "Reusing Qt $qt_version for Windows from $qt"
 fi
 
+windows_exiv2
+
 # The program, with Qt's toolchain file: it finds the Windows Qt and the host's tools,
 # and hands on to ours. The Qt DLLs need MinGW's runtime DLLs beside them, so the
 # program shares those rather than linking its own copy (-static, as ours has it).
+# exiv2's cache is one more root to find Windows packages under, as in
+# test-windows-logic.sh; a build folder configured before exiv2 was last built there is
+# configured again, and finds it.
 exe_build=$build/tarvos
-[[ -f $exe_build/build.ninja ]] || cmake -S . -B "$exe_build" -G Ninja \
+[[ $exe_build/build.ninja -nt $exiv2_stamp ]] || cmake -S . -B "$exe_build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+    -DCMAKE_FIND_ROOT_PATH="$exiv2" -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$exe_build" --target tarvos
 
-# The short readme: what the folder holds, and where Qt's source comes from.
+# The short readme: what the folder holds, and where the source of Qt and of what
+# tarvos.exe holds comes from.
 write_readme() {
     sed -e "s/@QT_VERSION@/$qt_version/g" -e "s/@QT_PACKAGE_VERSION@/$qt_package_version/g" \
+        -e "s/@EXIV2_VERSION@/$exiv2_version/g" -e "s/@EXIV2_PACKAGE_VERSION@/$(exiv2_source_version exiv2)/g" \
+        -e "s/@EXPAT_PACKAGE_VERSION@/$(exiv2_source_version expat)/g" \
+        -e "s/@ZLIB_PACKAGE_VERSION@/$(exiv2_source_version libz-mingw-w64)/g" \
         "$source_dir/assets/windows-readme.txt" | sed 's/$/\r/' > "$layout/README.txt"
 }
 
@@ -170,7 +156,7 @@ copy_imported_dlls "$layout" "$qt/bin" "$layout/tarvos.exe" "$layout"/*/*.dll
 find "$layout" -name '*.dll' -o -name '*.exe' | while read -r file; do
     x86_64-w64-mingw32-strip --strip-all "$file"
 done
-copy_licences "$layout"
+copy_licences "$layout" "$exiv2"
 write_readme
 
 zip=$build/Tarvos-windows.zip

@@ -3,9 +3,12 @@
 # them under Wine, with one Wine server kept for the whole run. Then checks that the run
 # holds every test of the Linux build (build/tarvos_logic_tests) but those of its Posix
 # suites, and no other besides those of the Windows suites.
-# Needs the packages of scripts/install-deps.sh.
+# Needs the packages of scripts/install-deps.sh; exiv2 for Windows is built once into
+# its cache folder (scripts/windows-exiv2.sh), which installs what that needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/windows-exiv2.sh
+source scripts/wine-prefix.sh
 source_dir=$PWD
 build=$source_dir/build-windows-logic
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
@@ -19,25 +22,17 @@ if [[ ! -f $googletest/install/lib/cmake/GTest/GTestConfig.cmake ]]; then
     cmake --build "$googletest/build" --target install >/dev/null
 fi
 
-[[ -f $build/build.ninja ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DTARVOS_LOGIC_ONLY=ON -DGTest_DIR="$googletest/install/lib/cmake/GTest" >/dev/null
+windows_exiv2
+# exiv2's cache is one more root to find Windows packages under, after which MinGW's own
+# is searched. A build folder configured before exiv2 was last built there is
+# configured again, and finds it.
+[[ $build/build.ninja -nt $exiv2_stamp ]] || cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DTARVOS_LOGIC_ONLY=ON -DGTest_DIR="$googletest/install/lib/cmake/GTest" -DCMAKE_FIND_ROOT_PATH="$exiv2" >/dev/null
 cmake --build "$build" --target tarvos_logic_tests
 
-# Wine, headless: its own prefix in the build tree, no installers for .NET or HTML, and
-# a UTF-8 locale, without which Wine cannot make names outside ASCII.
-export WINEPREFIX=$build/wine-prefix WINEARCH=win64 WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-# Every Wine process would start a server of its own, at seconds each; one is kept.
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p
+# Wine in its own prefix in the build tree, with one server for the whole run.
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-    "$wine" wineboot --init 2>/dev/null
-    # As on Windows, a name beginning with "." is no hidden file.
-    "$wine" reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null
-fi
+start_wine "$build/wine-prefix"
 
 # One process runs every test; the drive Z: is Wine's view of the Linux root.
 results=$build/wine-results.xml

@@ -47,11 +47,14 @@ copy_imported_dlls() {
 }
 
 # Into LAYOUT/Licences: the copyright file of each package a shipped DLL came from, Qt's
-# (whose source package is qt6-base) and the licence texts those files refer to.
+# (whose source package is qt6-base), those of exiv2, expat and zlib, which tarvos.exe
+# holds (kept in exiv2's cache EXIV2_DIR when it was built), and the licence texts
+# those files refer to.
 copy_licences() {
-    local layout=$1 licences=$1/Licences file host package text
+    local layout=$1 exiv2_dir=$2 licences=$1/Licences file host package text
     mkdir -p "$licences"
     cp /usr/share/doc/qt6-base-dev/copyright "$licences/Qt (qt6-base).txt"
+    cp "$exiv2_dir"/licences/*.txt "$licences/"
     for file in "$layout"/*.dll; do
         host=$(x86_64-w64-mingw32-g++-posix -print-file-name="${file##*/}")
         [[ -f $host ]] || continue

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What goes beside tarvos.exe: every DLL a shipped file imports is laid out beside it or
-# is part of Windows, and anything else stops the build by its name; a Qt cache whose
-# files are missing or damaged is told apart from a whole one.
+# is part of Windows, and anything else stops the build by its name; a Qt or exiv2 cache
+# whose files are missing or damaged is told apart from a whole one.
 set -euo pipefail
 command -v x86_64-w64-mingw32-gcc >/dev/null || { echo "no MinGW-w64 here"; exit 77; }
 source "$(dirname "$0")/../../scripts/windows-layout.sh"
+source "$(dirname "$0")/../../scripts/windows-exiv2.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -56,6 +57,20 @@ rm "$work/cache/bin/Qt6Widgets.dll"
 echo "not a DLL" > "$work/cache/plugins/platforms/qwindows.dll"
 faults=$(qt_cache_faults "$work/cache" | tr '\n' ' ')
 [[ $faults == "bin/Qt6Widgets.dll plugins/platforms/qwindows.dll " ]] || fail "faults found: '$faults'"
+
+# An exiv2 cache: whole, then with one library gone and one damaged.
+x86_64-w64-mingw32-gcc -c -o "$work/helper.o" "$work/helper.c"
+x86_64-w64-mingw32-ar rcs "$work/helper.a" "$work/helper.o"
+for file in "${exiv2_needed_files[@]}"; do
+    mkdir -p "$(dirname "$work/exiv2/$file")"
+    if [[ $file == *.a ]]; then cp "$work/helper.a" "$work/exiv2/$file"; else echo text > "$work/exiv2/$file"; fi
+done
+faults=$(exiv2_cache_faults "$work/exiv2")
+[[ -z $faults ]] || fail "a whole exiv2 cache was found faulty: $faults"
+rm "$work/exiv2/lib/libexpat.a"
+echo "not an archive" > "$work/exiv2/lib/libexiv2.a"
+faults=$(exiv2_cache_faults "$work/exiv2" | tr '\n' ' ')
+[[ $faults == "lib/libexiv2.a lib/libexpat.a " ]] || fail "exiv2 cache faults found: '$faults'"
 
 ((failures == 0)) && echo "windows layout: all cases pass"
 exit $((failures > 0))
