@@ -4,16 +4,15 @@
 #include "support/temp_tree.h"
 #include "support/named_cases.h"
 #include "support/time_printers.h"
+#include "support/time_zone_for_the_test.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <time.h>
 
 using namespace tarvos;
 
@@ -177,30 +176,6 @@ TEST_F(PosixFileSystemTest, ALinkAndItsTargetHaveOneIdentity)
     EXPECT_NE(m_fileSystem.identity(m_tree.path("Q")), m_fileSystem.identity(m_tree.path("P")));
     EXPECT_EQ(m_fileSystem.identity(m_tree.path("missing")), std::nullopt);
 }
-
-// The process's time zone for one test, given as TZ gives it.
-class TimeZoneForTheTest
-{
-public:
-    explicit TimeZoneForTheTest(const char* zone)
-    {
-        if (const char* before = std::getenv("TZ"))
-            m_before = before;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZoneForTheTest()
-    {
-        if (m_before)
-            setenv("TZ", m_before->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_before;
-};
 
 // 2021-06-01 10:20:30 UTC, which a clock three hours ahead shows as 13:20:30.
 constexpr timespec Written {1622542830, 123456789};
