@@ -2,7 +2,8 @@
 # Cross-builds the logic layer and its tests for Windows with MinGW-w64 (no Qt) and runs
 # them under Wine, with one Wine server kept for the whole run. Then checks that the run
 # holds every test of the Linux build (build/tarvos_logic_tests) but those of its Posix
-# suites, and no other besides those of the Windows suites.
+# suites (and of its Exiv2 suites while the Windows build has no exiv2), and no other
+# besides those of the Windows suites.
 # Needs the packages of scripts/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,20 +48,24 @@ started=$SECONDS
 "$wine" "$build/tarvos_logic_tests.exe" --gtest_brief=1 "--gtest_output=xml:Z:$results" || status=$?
 echo "Wine ran the tests in $((SECONDS - started)) s"
 
-# Full test names ("Suite.Test") of a --gtest_list_tests listing, less the suites of
-# the other system.
+# Full test names ("Suite.Test") of a --gtest_list_tests listing, less the suites whose
+# names begin with one of the other build's prefixes (a regular expression: "Posix|Exiv2").
 test_names() {
     local other=$1
-    tr -d '\r' | awk -v other="$other" '
+    tr -d '\r' | awk -v other="^($other)" '
         /^[^ ]/ { suite = $1; next }
-        /^  / { bare = suite; sub(/^.*\//, "", bare); if (index(bare, other) != 1) print suite $1 }' |
+        /^  / { bare = suite; sub(/^.*\//, "", bare); if (bare !~ other) print suite $1 }' |
         sort
 }
+linux_only=Posix
+if grep -q '^exiv2_DIR:PATH=.*NOTFOUND' "$build/CMakeCache.txt"; then
+    linux_only='Posix|Exiv2'
+fi
 if [[ ! -x $linux_tests ]]; then
     echo "The Linux tests ($linux_tests) are needed to compare the names: run scripts/build.sh first." >&2
     exit 1
 fi
-missing=$(comm -3 <("$linux_tests" --gtest_list_tests | test_names Posix) \
+missing=$(comm -3 <("$linux_tests" --gtest_list_tests | test_names "$linux_only") \
                   <("$wine" "$build/tarvos_logic_tests.exe" --gtest_list_tests | test_names Windows))
 if [[ -n $missing ]]; then
     echo "Tests in only one of the Linux build (left) and the Windows build (right), outside their own suites:"
