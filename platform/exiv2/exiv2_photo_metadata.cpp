@@ -1,12 +1,11 @@
 #include "platform/photo_metadata.h"
 
 #include "platform/date_taken_tags.h"
-#include "platform/exiv2/bounded_file_io.h"
+#include "platform/exiv2/photo_file_io.h"
 
 #include <exiv2/exiv2.hpp>
 
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -28,13 +27,6 @@ void LockXmpNamespaces(void*, bool lock)
         XmpNamespaceLock.lock();
     else
         XmpNamespaceLock.unlock();
-}
-
-// Only a regular file is opened, as exiv2 would wait forever for a named pipe to write.
-bool IsRegularFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(path), error);
 }
 
 std::optional<std::string> TagText(const Exiv2::Image& image, const char* key)
@@ -62,11 +54,12 @@ public:
 
     std::optional<ClockTime> dateTaken(const std::string& path) const override
     {
-        if (!IsRegularFile(path))
-            return std::nullopt;
         // Exiv2 throws its own errors, and the standard ones on sizes a damaged file gets wrong.
         try {
-            const auto image = Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new BoundedFileIo(path, MostBytesRead)));
+            Exiv2::BasicIo::AutoPtr file(new PhotoFileIo(path, MostBytesRead));
+            if (!file->isopen())
+                return std::nullopt;
+            const auto image = Exiv2::ImageFactory::open(file);
             // Empty for a file of no kind that exiv2 knows.
             if (!image.get())
                 return std::nullopt;

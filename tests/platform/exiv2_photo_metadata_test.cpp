@@ -1,10 +1,11 @@
-#include "platform/exiv2/bounded_file_io.h"
+#include "platform/exiv2/photo_file_io.h"
 #include "platform/photo_metadata.h"
 #include "support/named_cases.h"
 #include "support/temp_tree.h"
 #include "support/test_photos.h"
 #include "support/time_printers.h"
 
+#include <exiv2/error.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -179,56 +180,134 @@ TEST(Exiv2PhotoMetadata, AHugeFileOfZerosAfterAJpegStartHasNoDateTaken)
     EXPECT_EQ(PhotoMetadata::native().dateTaken(tree.path("huge.jpg")), std::nullopt);
 }
 
-// --- the bound on exiv2's reading ---
+// --- the file as exiv2 reads it ---
 
-class Exiv2BoundedFileIoTest : public ::testing::Test
+class Exiv2PhotoFileIoTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         m_tree.createFile("file", "0123456789abcdef");
-        ASSERT_EQ(m_file.open(), 0);
+        m_file.emplace(m_tree.path("file"), 10);
+        ASSERT_EQ(m_file->open(), 0);
     }
 
     TempTree m_tree;
-    BoundedFileIo m_file {m_tree.path("file"), 10};
+    // Opened on the file once it is written.
+    std::optional<PhotoFileIo> m_file;
 };
 
-TEST_F(Exiv2BoundedFileIoTest, TheFileEndsAtTheBoundByteByByte)
+TEST_F(Exiv2PhotoFileIoTest, TheFileEndsAtTheBoundByteByByte)
 {
     std::string read;
-    for (int byte = m_file.getb(); byte != EOF; byte = m_file.getb())
+    for (int byte = m_file->getb(); byte != EOF; byte = m_file->getb())
         read += static_cast<char>(byte);
     EXPECT_EQ(read, "0123456789");
-    EXPECT_TRUE(m_file.eof());
+    EXPECT_TRUE(m_file->eof());
 }
 
-TEST_F(Exiv2BoundedFileIoTest, AReadAcrossTheBoundGivesWhatIsLeftBeforeIt)
+TEST_F(Exiv2PhotoFileIoTest, AReadAcrossTheBoundGivesWhatIsLeftBeforeIt)
 {
     Exiv2::byte buffer[16] = {};
-    EXPECT_EQ(m_file.read(buffer, 4), 4);
-    EXPECT_FALSE(m_file.eof());
-    EXPECT_EQ(m_file.read(buffer, 16), 6);
+    EXPECT_EQ(m_file->read(buffer, 4), 4);
+    EXPECT_FALSE(m_file->eof());
+    EXPECT_EQ(m_file->read(buffer, 16), 6);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), 6), "456789");
-    EXPECT_TRUE(m_file.eof());
+    EXPECT_TRUE(m_file->eof());
 }
 
-TEST_F(Exiv2BoundedFileIoTest, ABufferAskedPastTheBoundIsOnlyAsLargeAsTheRest)
+TEST_F(Exiv2PhotoFileIoTest, ABufferAskedPastTheBoundIsOnlyAsLargeAsTheRest)
 {
-    m_file.getb();
-    const Exiv2::DataBuf rest = m_file.read(1L << 40);
+    m_file->getb();
+    const Exiv2::DataBuf rest = m_file->read(1L << 40);
     EXPECT_EQ(rest.size_, 9);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rest.pData_), 9), "123456789");
-    EXPECT_TRUE(m_file.eof());
+    EXPECT_TRUE(m_file->eof());
 }
 
-TEST_F(Exiv2BoundedFileIoTest, SeekingReadsNothing)
+// Exiv2 closes and opens the file again between its steps; it stays open, and is read
+// again from its start.
+TEST_F(Exiv2PhotoFileIoTest, OpeningAgainReadsFromTheStartOfTheFileStillOpen)
 {
-    ASSERT_EQ(m_file.seek(12L, Exiv2::BasicIo::beg), 0);
+    Exiv2::byte buffer[4] = {};
+    m_file->read(buffer, 4);
+    EXPECT_EQ(m_file->close(), 0);
+    EXPECT_TRUE(m_file->isopen());
+    EXPECT_EQ(m_file->open(), 0);
+    EXPECT_EQ(m_file->tell(), 0);
+    EXPECT_EQ(m_file->getb(), '0');
+}
+
+TEST_F(Exiv2PhotoFileIoTest, TheBoundCountsEveryReadingSinceTheFirstOpening)
+{
+    Exiv2::byte buffer[8] = {};
+    EXPECT_EQ(m_file->read(buffer, 8), 8);
+    m_file->close();
+    m_file->open();
+    EXPECT_EQ(m_file->read(buffer, 8), 2);
+    EXPECT_TRUE(m_file->eof());
+}
+
+TEST_F(Exiv2PhotoFileIoTest, SeekingReadsNothing)
+{
+    ASSERT_EQ(m_file->seek(12L, Exiv2::BasicIo::beg), 0);
     std::string read;
-    for (int byte = m_file.getb(); byte != EOF; byte = m_file.getb())
+    for (int byte = m_file->getb(); byte != EOF; byte = m_file->getb())
         read += static_cast<char>(byte);
     EXPECT_EQ(read, "cdef");
+    EXPECT_NE(m_file->seek(-1L, Exiv2::BasicIo::beg), 0);
+    EXPECT_EQ(m_file->seek(-2L, Exiv2::BasicIo::end), 0);
+    EXPECT_EQ(m_file->tell(), 14);
+}
+
+TEST_F(Exiv2PhotoFileIoTest, TheFileEndsWhereItEnds)
+{
+    ASSERT_EQ(m_file->seek(14L, Exiv2::BasicIo::beg), 0);
+    Exiv2::byte buffer[4] = {};
+    EXPECT_EQ(m_file->read(buffer, 4), 2);
+    EXPECT_TRUE(m_file->eof());
+    EXPECT_EQ(m_file->error(), 0);
+}
+
+TEST(Exiv2PhotoFileIo, ReadsAcrossItsWindowsAndMapsTheWholeFile)
+{
+    const TempTree tree;
+    const std::string content = RandomBytes(300'000);
+    tree.createFile("large", content);
+    PhotoFileIo file(tree.path("large"), 1 << 20);
+    ASSERT_EQ(file.open(), 0);
+    ASSERT_EQ(file.seek(65'530L, Exiv2::BasicIo::beg), 0);
+    const Exiv2::DataBuf across = file.read(200'000);
+    ASSERT_EQ(across.size_, 200'000);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(across.pData_), 200'000), content.substr(65'530, 200'000));
+    EXPECT_EQ(file.size(), content.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.mmap(false)), content.size()), content);
+    EXPECT_EQ(file.munmap(), 0);
+}
+
+TEST(Exiv2PhotoFileIo, AFolderIsNotOpen)
+{
+    const TempTree tree;
+    tree.createDir("folder");
+    PhotoFileIo folder(tree.path("folder"), 100);
+    PhotoFileIo missing(tree.path("missing"), 100);
+    EXPECT_FALSE(folder.isopen());
+    EXPECT_NE(folder.open(), 0);
+    EXPECT_FALSE(missing.isopen());
+    EXPECT_NE(missing.open(), 0);
+}
+
+TEST(Exiv2PhotoFileIo, NothingIsWrittenToAPhoto)
+{
+    const TempTree tree;
+    tree.createFile("photo.jpg", "bytes");
+    PhotoFileIo file(tree.path("photo.jpg"), 100);
+    ASSERT_EQ(file.open(), 0);
+    const Exiv2::byte data[3] = {'a', 'b', 'c'};
+    EXPECT_EQ(file.write(data, 3), 0);
+    EXPECT_EQ(file.putb('x'), EOF);
+    EXPECT_THROW(file.mmap(true), Exiv2::Error);
+    EXPECT_EQ(tree.read("photo.jpg"), "bytes");
 }
 
 } // namespace
