@@ -9,7 +9,7 @@ namespace tarvos {
 
 namespace {
 
-// The first byte of each part of a key tells its kind, in the order the kinds sort.
+// The first byte of each piece of a key tells its kind, in the order the kinds sort.
 enum KeyByte : unsigned char {
     FolderEnd = 0x01,
     // 0x02 to 0x43: spaces, punctuation and control characters of ASCII, by code.
@@ -81,7 +81,7 @@ bool IsSeparator(char c, PathStyle style)
     return c == Separator(style) || (style == PathStyle::Windows && c == '/');
 }
 
-// One part of a path as it sorts: a character, a number, or the end of a folder's name.
+// One piece of a path as it sorts: a character, a number, or the end of a folder's name.
 struct Token
 {
     enum class Kind { Character, Number, FolderEnd };

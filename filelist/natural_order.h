@@ -7,11 +7,11 @@
 
 namespace tarvos {
 
-// Paths in the order in which people read names, as Explorer lists them:
+// Paths in the order in which people read names:
 // - a path's folders compare first, one name at a time ("a/z" before "a b/a");
 // - a run of digits is one number ("IMG_2" before "IMG_10"), however long;
 // - letter case is ignored, and so is the accent of a Latin letter ("école" sorts
-//   among the names in "e"), whether the accent is part of the letter or follows it;
+//   among the names in "e"), whether the accent is written in the letter or after it;
 // - spaces and punctuation come before digits, digits before letters, and letters of
 //   other scripts after the Latin ones, by their code.
 // Names those rules find equal are then told apart by their first accent (none first,

@@ -36,7 +36,7 @@ std::int64_t UnixSeconds(const FILETIME& time)
     return TicksOf(time) / TicksPerSecond - SecondsFrom1601To1970;
 }
 
-// The local clock's reading by the time zone's rules for that date, as Explorer shows a
+// The local clock's reading by the time zone's rules for that date, as Windows shows a
 // file's date, rather than by today's daylight saving.
 std::optional<ClockTime> LocalClockTime(const FILETIME& time)
 {

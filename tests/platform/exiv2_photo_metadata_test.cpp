@@ -65,7 +65,7 @@ const PhotoCase PhotoCases[] = {
      {{"Exif.Image.DateTime", "2019:07:14 12:00:00"}, {Original, "2019:07:14 10:20:30"}}, At(10, 20, 30)},
     {"jpeg_only_xmp_exif", PhotoKind::Jpeg, {{"Xmp.exif.DateTimeOriginal", "2019-07-14T13:00:00.75+02:00"}},
      At(13, 0, 0, 750'000'000)},
-    {"jpeg_only_photoshop_date", PhotoKind::Jpeg, {{"Xmp.photoshop.DateCreated", "2019-07-14T14:00"}}, At(14, 0, 0)},
+    {"jpeg_only_xmp_date_created", PhotoKind::Jpeg, {{"Xmp.photoshop.DateCreated", "2019-07-14T14:00"}}, At(14, 0, 0)},
     {"jpeg_exif_before_xmp", PhotoKind::Jpeg,
      {{"Xmp.exif.DateTimeOriginal", "2019-07-14T13:00"}, {Original, "2019:07:14 10:20:30"}}, At(10, 20, 30)},
     {"jpeg_zeros_are_no_date", PhotoKind::Jpeg, {{Original, "0000:00:00 00:00:00"}}, std::nullopt},
