@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clock_time.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +47,14 @@ struct Fingerprint
         const std::int64_t apart = modifiedSeconds - other.modifiedSeconds;
         return size == other.size && apart >= -2 && apart <= 2;
     }
+};
+
+// When a file was last written, to the precision its file system keeps: the instant, and
+// what the local clock showed then, by the time zone's rules for that date.
+struct ModificationTime
+{
+    FileTime instant;
+    ClockTime local;
 };
 
 // A file's size and a hash of its bytes: what a run notes of a file it made or will
@@ -120,6 +130,9 @@ public:
     virtual bool isFolder(const std::string& path) const = 0;
     // False on any failure.
     virtual bool modificationTimeReadable(const std::string& path) const = 0;
+    // When the file or folder that path reaches, following links, was last written;
+    // empty on any failure.
+    virtual std::optional<ModificationTime> modificationTime(const std::string& path) const = 0;
     virtual bool isRootFolder(const std::string& folder) const = 0;
     // Calls visit with each direct sub-folder's name, in the order Windows lists a
     // folder (ListingOrderLess); a failure part-way throws after the names already read

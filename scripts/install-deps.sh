@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev libgl-dev           # Qt 6 Widgets (its CMake files ask for OpenGL headers)
     libgtest-dev                     # the tests
     librapidcheck-dev                # property tests that generate the cases
+    libexiv2-dev exiv2               # a photo's date taken (the library); the command is the benchmark's reference
     xvfb xauth                       # a virtual display where there is no real one
     fonts-liberation                 # Arial's metrics, which the fixed window layout is drawn for
     dosfstools fusefat               # FAT card images for the copy tests (the kernel driver is missing)

@@ -17,11 +17,13 @@
 #include <exception>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace tarvos {
@@ -217,6 +219,17 @@ std::string ResolvedPath(const std::string& path, bool followLastLink)
     return followLastLink ? std::string(resolved.get()) : InFolder(resolved.get(), name);
 }
 
+// The local clock's reading at the instant; empty past the years the system can tell.
+std::optional<ClockTime> LocalClockTime(const timespec& instant)
+{
+    struct tm local {};
+    if (!localtime_r(&instant.tv_sec, &local))
+        return std::nullopt;
+    return ClockTime{local.tm_year + 1900, local.tm_mon + 1,  local.tm_mday,
+                     local.tm_hour,        local.tm_min,      local.tm_sec,
+                     static_cast<std::int32_t>(instant.tv_nsec)};
+}
+
 Fingerprint FingerprintOf(const struct stat& info)
 {
     return {static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec)};
@@ -280,6 +293,17 @@ bool PosixFileSystem::modificationTimeReadable(const std::string& path) const
 {
     struct stat info {};
     return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
+std::optional<ModificationTime> PosixFileSystem::modificationTime(const std::string& path) const
+{
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    const std::optional<ClockTime> local = LocalClockTime(info.st_mtim);
+    if (!local)
+        return std::nullopt;
+    return ModificationTime{{info.st_mtim.tv_sec, static_cast<std::int32_t>(info.st_mtim.tv_nsec)}, *local};
 }
 
 bool PosixFileSystem::isRootFolder(const std::string& folder) const

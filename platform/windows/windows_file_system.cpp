@@ -23,10 +23,28 @@ std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info)
 }
 
 // Windows counts time in 100-nanosecond steps from 1601.
+constexpr std::int64_t TicksPerSecond = 10'000'000;
+constexpr std::int64_t SecondsFrom1601To1970 = 11'644'473'600;
+
+std::int64_t TicksOf(const FILETIME& time)
+{
+    return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+}
+
 std::int64_t UnixSeconds(const FILETIME& time)
 {
-    const auto ticks = static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
-    return ticks / 10'000'000 - 11'644'473'600;
+    return TicksOf(time) / TicksPerSecond - SecondsFrom1601To1970;
+}
+
+// The local clock's reading by the time zone's rules for that date, as Windows shows a
+// file's date, rather than by today's daylight saving.
+std::optional<ClockTime> LocalClockTime(const FILETIME& time)
+{
+    SYSTEMTIME utc {}, local {};
+    if (!FileTimeToSystemTime(&time, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+        return std::nullopt;
+    const auto nanoseconds = static_cast<std::int32_t>(TicksOf(time) % TicksPerSecond * 100);
+    return ClockTime{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, nanoseconds};
 }
 
 // Of the reparse points only symbolic links and junctions are links; a file that the
@@ -197,6 +215,23 @@ bool WindowsFileSystem::modificationTimeReadable(const std::string& path) const
         return GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data);
     } catch (const PlatformError&) {
         return false;
+    }
+}
+
+std::optional<ModificationTime> WindowsFileSystem::modificationTime(const std::string& path) const
+{
+    try {
+        const WindowsHandle file = OpenShared(WidePath(path), 0, FILE_FLAG_BACKUP_SEMANTICS);
+        BY_HANDLE_FILE_INFORMATION info {};
+        if (path.empty() || !file.isOpen() || !GetFileInformationByHandle(file.get(), &info))
+            return std::nullopt;
+        const std::optional<ClockTime> local = LocalClockTime(info.ftLastWriteTime);
+        if (!local)
+            return std::nullopt;
+        const FileTime instant{UnixSeconds(info.ftLastWriteTime), local->nanosecond};
+        return ModificationTime{instant, *local};
+    } catch (const PlatformError&) {
+        return std::nullopt;
     }
 }
 

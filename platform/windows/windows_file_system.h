@@ -13,6 +13,7 @@ public:
     bool openForQuery(const std::string& path) const override;
     bool isFolder(const std::string& path) const override;
     bool modificationTimeReadable(const std::string& path) const override;
+    std::optional<ModificationTime> modificationTime(const std::string& path) const override;
     bool isRootFolder(const std::string& folder) const override;
     void forEachSubFolder(const std::string& folder,
                           const std::function<void(const std::string& name)>& visit) const override;

@@ -3,10 +3,14 @@
 #include "platform/platform_error.h"
 #include "support/temp_tree.h"
 #include "support/named_cases.h"
+#include "support/time_printers.h"
+#include "support/time_zone_for_the_test.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -171,6 +175,38 @@ TEST_F(PosixFileSystemTest, ALinkAndItsTargetHaveOneIdentity)
     EXPECT_EQ(m_fileSystem.identity(m_tree.path("link")), m_fileSystem.identity(m_tree.folder("P")));
     EXPECT_NE(m_fileSystem.identity(m_tree.path("Q")), m_fileSystem.identity(m_tree.path("P")));
     EXPECT_EQ(m_fileSystem.identity(m_tree.path("missing")), std::nullopt);
+}
+
+// 2021-06-01 10:20:30 UTC, which a clock three hours ahead shows as 13:20:30.
+constexpr timespec Written {1622542830, 123456789};
+
+TEST_F(PosixFileSystemTest, TheModificationTimeIsTheInstantToTheNanosecondAndTheLocalClockThen)
+{
+    const TimeZoneForTheTest threeHoursAheadOfUtc("XYZ-3");
+    m_tree.createFile("photo.jpg");
+    const timespec times[2] = {Written, Written};
+    ASSERT_EQ(utimensat(AT_FDCWD, m_tree.path("photo.jpg").c_str(), times, 0), 0);
+
+    const std::optional<ModificationTime> modified = m_fileSystem.modificationTime(m_tree.path("photo.jpg"));
+    ASSERT_TRUE(modified);
+    EXPECT_EQ(modified->instant, (FileTime{1622542830, 123456789}));
+    EXPECT_EQ(modified->local, (ClockTime{2021, 6, 1, 13, 20, 30, 123456789}));
+}
+
+TEST_F(PosixFileSystemTest, TheModificationTimeFollowsALinkAndIsEmptyWhereNothingIsThere)
+{
+    m_tree.createFile("photo.jpg");
+    const timespec times[2] = {Written, Written};
+    ASSERT_EQ(utimensat(AT_FDCWD, m_tree.path("photo.jpg").c_str(), times, 0), 0);
+    m_tree.createLink("link.jpg", m_tree.path("photo.jpg"));
+    m_tree.createLink("dangling.jpg", m_tree.path("gone.jpg"));
+
+    const std::optional<ModificationTime> throughLink = m_fileSystem.modificationTime(m_tree.path("link.jpg"));
+    ASSERT_TRUE(throughLink);
+    EXPECT_EQ(throughLink->instant, (FileTime{1622542830, 123456789}));
+    EXPECT_EQ(m_fileSystem.modificationTime(m_tree.path("dangling.jpg")), std::nullopt);
+    EXPECT_EQ(m_fileSystem.modificationTime(m_tree.path("missing.jpg")), std::nullopt);
+    EXPECT_EQ(m_fileSystem.modificationTime(""), std::nullopt);
 }
 
 } // namespace

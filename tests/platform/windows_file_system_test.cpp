@@ -13,12 +13,15 @@
 #include "shell/scramble_text.h"
 #include "support/recording_reporter.h"
 #include "support/temp_tree.h"
+#include "support/time_printers.h"
 #include "support/wine_gaps.h"
 #include "support/named_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include <windows.h>
 
@@ -336,6 +339,28 @@ TEST_F(WindowsFileSystemTest, AnEntryTellsWhatTheNameHolds)
     EXPECT_EQ(m_fileSystem.entry(m_tree.path("missing.jpg")), std::nullopt);
     EXPECT_EQ(m_fileSystem.entry(m_tree.path("missing/photo.jpg")), std::nullopt);
     setAttributes("locked.jpg", FILE_ATTRIBUTE_NORMAL);
+}
+
+// NTFS keeps a file's times to 100 nanoseconds.
+TEST_F(WindowsFileSystemTest, TheModificationTimeIsTheInstantToTheTickAndTheLocalClockThen)
+{
+    m_tree.createFile("photo.jpg");
+    const HANDLE file = CreateFileW(wide("photo.jpg").c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const auto ticks = static_cast<std::uint64_t>(1'500'000'000 + 11'644'473'600) * 10'000'000 + 1'234'567;
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+    CloseHandle(file);
+
+    const std::optional<ModificationTime> modified = m_fileSystem.modificationTime(m_tree.path("photo.jpg"));
+    ASSERT_TRUE(modified);
+    EXPECT_EQ(modified->instant, (FileTime{1'500'000'000, 123'456'700}));
+    // 2017-07-14 02:40:00 UTC, as a clock in a zone up to 14 hours away shows it.
+    const int localMinutes = ((modified->local.day - 14) * 24 + modified->local.hour) * 60 + modified->local.minute;
+    EXPECT_LE(std::abs(localMinutes - (2 * 60 + 40)), 14 * 60);
+    EXPECT_EQ(modified->local.nanosecond, 123'456'700);
+    EXPECT_EQ(m_fileSystem.modificationTime(m_tree.path("missing.jpg")), std::nullopt);
 }
 
 TEST_F(WindowsFileSystemTest, ALinkIsAnEntryOfItsOwn)

@@ -21,6 +21,10 @@ public:
     {
         return m_inner.modificationTimeReadable(path);
     }
+    std::optional<ModificationTime> modificationTime(const std::string& path) const override
+    {
+        return m_inner.modificationTime(path);
+    }
     bool isRootFolder(const std::string& folder) const override { return m_inner.isRootFolder(folder); }
     void forEachSubFolder(const std::string& folder,
                           const std::function<void(const std::string& name)>& visit) const override
