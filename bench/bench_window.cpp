@@ -1,6 +1,7 @@
 #include "bench/bench_window.h"
 
 #include "platform/file_system.h"
+#include "platform/photo_metadata.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -22,7 +23,7 @@ BenchWindow::BenchWindow()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
     m_settings = std::make_unique<SettingsStore>();
     m_form = std::make_unique<Form1>(
-        Form1Services{desktop, *m_settings, FileSystem::native(), m_programFolder.path(), QString()});
+        Form1Services{desktop, *m_settings, FileSystem::native(), PhotoMetadata::native(), m_programFolder.path(), QString()});
     m_form->show();
     QApplication::processEvents();
 }

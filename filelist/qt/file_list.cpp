@@ -49,6 +49,23 @@ void FileList::clear()
     endResetModel();
 }
 
+void FileList::reorder(const ListOrder& order)
+{
+    emit layoutAboutToBeChanged();
+    QStringList reordered;
+    reordered.reserve(count());
+    QModelIndexList from;
+    QModelIndexList to;
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        reordered.append(m_items.at(static_cast<qsizetype>(order[place])));
+        from.append(index(static_cast<int>(order[place])));
+        to.append(index(static_cast<int>(place)));
+    }
+    m_items = std::move(reordered);
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+}
+
 int FileList::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : count();

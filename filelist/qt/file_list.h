@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filelist/list_order.h"
+
 #include <QAbstractListModel>
 #include <QStringList>
 
@@ -24,6 +26,9 @@ public:
     void setItemText(int position, const QString& text);
     void removeItem(int position);
     void clear();
+    // Puts the items in a new order in one step (for each place, the place its item held);
+    // the selection and every other reference to an item follow the item.
+    void reorder(const ListOrder& order);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

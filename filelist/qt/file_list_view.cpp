@@ -3,6 +3,7 @@
 #include "filelist/qt/file_list.h"
 #include "platform/qt/path_text.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -92,13 +93,34 @@ void FileListView::selectPosition(int position)
     selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// The menu takes the button's release, so the press that opened it ends here, as a
+// release would: no item is carried once the menu is gone. From the keyboard the menu
+// shows at the selected item.
+void FileListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit mouseUp();
+    emit menuAsked(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : keyboardMenuPosition());
+}
+
+// Shift+F10 asks for the menu on Linux as the system does on Windows.
 void FileListView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete) {
         emit deletePressed();
         return;
     }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        emit menuAsked(keyboardMenuPosition());
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+QPoint FileListView::keyboardMenuPosition() const
+{
+    const QRect item = visualRect(currentIndex());
+    const bool shown = item.isValid() && viewport()->rect().contains(item.bottomLeft());
+    return viewport()->mapToGlobal(shown ? item.bottomLeft() : QPoint(0, 0));
 }
 
 void FileListView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -32,8 +32,12 @@ signals:
     void mouseUp();
     // Local paths in the order of the drop's file list.
     void filesDropped(const QStringList& paths);
+    // The list's menu is asked for, by the right button, the Menu key or Shift+F10, to
+    // show at globalPosition.
+    void menuAsked(QPoint globalPosition);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -42,6 +46,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    QPoint keyboardMenuPosition() const;
 };
 
 } // namespace tarvos

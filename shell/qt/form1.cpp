@@ -4,6 +4,7 @@
 #include "filelist/dropped_files.h"
 #include "filelist/qt/file_list.h"
 #include "filelist/qt/file_list_view.h"
+#include "filelist/qt/list_order_menu.h"
 #include "folders/qt/folder_picker.h"
 #include "folders/folder_tree_files.h"
 #include "folders/folder_walk.h"
@@ -44,11 +45,6 @@ const QString ProductTitle = QStringLiteral("Tarvos");
 // A walk lets the window handle its events at most this often.
 constexpr auto WalkEventInterval = std::chrono::milliseconds(5);
 
-ErrorTrap Form1Trap(ErrorReporter& reporter, const char* procedure)
-{
-    return ErrorTrap(reporter, Form1Project, "Form1", procedure);
-}
-
 QStringList ToQStringList(const std::vector<std::string>& texts)
 {
     QStringList list;
@@ -69,7 +65,11 @@ Form1::Form1(const Form1Services& services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
     , m_errorReport(services.desktop)
-    , m_oneAction([this](bool held) { m_controls.ListView1->setAcceptDrops(!held); })
+    , m_oneAction([this](bool held) {
+        m_controls.ListView1->setAcceptDrops(!held);
+        if (m_orderMenu)
+            m_orderMenu->refresh();
+    })
     , m_samples(services.settings, services.fileSystem, *this, services.desktop, services.programFolder)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -114,6 +114,10 @@ void Form1::connectHandlers()
             m_itemDrag->MouseMove(at);
     });
     connect(m_controls.ListView1, &FileListView::mouseUp, this, [this] { m_itemDrag->MouseUp(); });
+    m_orderMenu = new ListOrderMenu(*m_controls.ListView1, [this] { return m_oneAction.held(); });
+    connect(m_controls.ListView1, &FileListView::menuAsked, m_orderMenu, &ListOrderMenu::showAt);
+    connect(m_orderMenu, &ListOrderMenu::orderChosen, this, &Form1::ListView1_Order);
+    connect(m_orderMenu, &ListOrderMenu::moveChosen, this, &Form1::ListView1_Move);
     // The file manager is let go before a dropped folder is walked.
     connect(m_controls.ListView1, &FileListView::filesDropped, this, &Form1::ListView1_OLEDragDrop,
             Qt::QueuedConnection);
@@ -134,7 +138,7 @@ void Form1::connectHandlers()
 
 void Form1::Form_Load()
 {
-    ErrorTrap trap = Form1Trap(m_errorReport, "Form_Load");
+    ErrorTrap trap = trapFor("Form_Load");
     trap.step(100, [&] { ApplySkin(); });
     trap.step(104, [&] {
         setWindowTitle(ProductTitle);
@@ -321,7 +325,7 @@ void Form1::removeSelectedItem()
 
 void Form1::PushButton1_Click()
 {
-    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton1_Click");
+    ErrorTrap trap = trapFor("PushButton1_Click");
     if (trap.test(100, [&] { return !m_oneAction.held(); }))
         trap.step(102, [&] { m_controls.items->clear(); });
 }
@@ -334,7 +338,7 @@ void Form1::PushButton2_Click()
     const auto action = m_oneAction.start();
     if (!action)
         return;
-    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton2_Click");
+    ErrorTrap trap = trapFor("PushButton2_Click");
     Form1RunView view({*this, [this](bool busy) { setMousePointer(busy ? Hourglass : DefaultPointer); },
                        [this] { return m_closeRequested; }, m_appTitle},
                       m_controls, m_services.desktop);
@@ -352,7 +356,7 @@ void Form1::PushButton4_Click()
     const auto action = m_oneAction.start();
     if (!action)
         return;
-    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton4_Click");
+    ErrorTrap trap = trapFor("PushButton4_Click");
     QString answer;
     bool tooManyFiles = false;
     trap.step(100, [&] {
@@ -393,7 +397,7 @@ void Form1::PushButton5_Click()
     const auto action = m_oneAction.start();
     if (!action)
         return;
-    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton5_Click");
+    ErrorTrap trap = trapFor("PushButton5_Click");
     trap.step(100, [&] { m_samples.AddSampleFiles(*m_controls.items, m_appTitle); });
 }
 
@@ -404,7 +408,7 @@ void Form1::PushButton3_Click()
     const auto action = m_oneAction.start();
     if (!action)
         return;
-    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton3_Click");
+    ErrorTrap trap = trapFor("PushButton3_Click");
     QString extension;
     trap.step(100, [&] {
         extension = m_services.desktop.inputBox(
@@ -453,7 +457,7 @@ void Form1::addFolderTree(ErrorTrap& trap, const QString& folder, const QString&
 
 void Form1::PushButton6_Click()
 {
-    ErrorTrap trap = Form1Trap(m_errorReport, "PushButton6_Click");
+    ErrorTrap trap = trapFor("PushButton6_Click");
     QString folder;
     trap.step(100, [&] {
         folder = BrowseForFolder(m_services.desktop, QStringLiteral("Please select folder:"),
@@ -512,8 +516,13 @@ void Form1::PushButton8_Click()
 
 void Form1::showTip(const char* procedure, const QString& tip)
 {
-    ErrorTrap trap = Form1Trap(m_errorReport, procedure);
+    ErrorTrap trap = trapFor(procedure);
     trap.step(100, [&] { m_services.desktop.messageBox(tip, Desktop::OkOnly, m_appTitle); });
+}
+
+ErrorTrap Form1::trapFor(const char* procedure)
+{
+    return ErrorTrap(m_errorReport, Form1Project, "Form1", procedure);
 }
 
 void Form1::processPendingEvents()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filelist/list_move.h"
+#include "filelist/list_ordering.h"
 #include "filelist/qt/item_drag.h"
 #include "platform/event_pump.h"
 #include "shell/one_action_at_a_time.h"
@@ -13,12 +15,16 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tarvos {
 
 class Desktop;
 class ErrorTrap;
 class FileSystem;
+class ListOrderMenu;
+class PhotoMetadata;
 class SettingsStore;
 
 // The maker's home page, a build option; empty when the build opens none.
@@ -30,6 +36,7 @@ struct Form1Services
     Desktop& desktop;
     SettingsStore& settings;
     const FileSystem& fileSystem;
+    const PhotoMetadata& photoMetadata;
     QString programFolder;
     QString homePage = MakerHomePage();
 };
@@ -70,6 +77,8 @@ private:
     void setBoxText(QLineEdit* box, const QString& text);
     void pointerMovedOver(QWidget* widget, QMouseEvent* event);
 
+    // The error trap of a handler of this window, named procedure.
+    ErrorTrap trapFor(const char* procedure);
     void connectHandlers();
     void ListView1_KeyDown();
     void ListView1_DblClick();
@@ -88,6 +97,9 @@ private:
     void Text2_Change();
     void Text3_Change();
     void showTip(const char* procedure, const QString& tip);
+    void ListView1_Order(ListOrderKind kind);
+    void ListView1_Move(ListMove move);
+    std::vector<std::string> listedPaths() const;
 
     void processPendingEvents() override;
 
@@ -100,6 +112,8 @@ private:
     SkinFramework m_skin;
     SampleFiles m_samples;
     std::optional<ItemDrag> m_itemDrag;
+    // The list's menu of orders and moves, beside the controls of the design.
+    ListOrderMenu* m_orderMenu = nullptr;
     std::optional<QCursor> m_handCursor;
     QString m_appTitle;
     int m_mousePointer = DefaultPointer;

@@ -3,8 +3,10 @@
 #include "support/event_rounds.h"
 #include "support/form1_fixture.h"
 #include "support/named_cases.h"
+#include "support/table_sources.h"
 #include "support/temp_tree.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -27,11 +29,23 @@ const QString SampleQuestion = QStringLiteral(
     "them before working with them)?");
 
 // The actions that let the window handle its events while they work.
-enum class LongAction { Run, AddAllWalk, DroppedFolderWalk, LoadSample };
+enum class LongAction { Run, AddAllWalk, DroppedFolderWalk, LoadSample, OrderByDateTaken };
 
 // What a user may try at any moment, each of which changes the list or the files or
 // starts a long action of its own.
-enum class OtherAction { StartRun, AddAll, AddImageFiles, LoadSample, Drop, ClearList, DeleteKey, DoubleClick, CarryItem };
+enum class OtherAction {
+    StartRun,
+    AddAll,
+    AddImageFiles,
+    LoadSample,
+    Drop,
+    ClearList,
+    DeleteKey,
+    DoubleClick,
+    CarryItem,
+    OrderByName,
+    MoveUpKey
+};
 
 struct LongActionRow
 {
@@ -52,6 +66,7 @@ const LongActionRow LongActions[] = {
     {"add_all_walk", LongAction::AddAllWalk, 1},
     {"dropped_folder_walk", LongAction::DroppedFolderWalk, 1},
     {"load_sample", LongAction::LoadSample, 2},
+    {"order_by_date_taken", LongAction::OrderByDateTaken, 1},
 };
 
 const OtherActionRow OtherActions[] = {
@@ -64,6 +79,8 @@ const OtherActionRow OtherActions[] = {
     {"delete_key", OtherAction::DeleteKey},
     {"double_click", OtherAction::DoubleClick},
     {"carry_item", OtherAction::CarryItem},
+    {"order_by_name", OtherAction::OrderByName},
+    {"move_up_key", OtherAction::MoveUpKey},
 };
 
 struct OneActionCase
@@ -97,6 +114,7 @@ protected:
         ASSERT_TRUE(QDir(programFile(".")).mkpath("Samples"));
         QFile sample(programFile("Samples/sample.jpg"));
         ASSERT_TRUE(sample.open(QIODevice::WriteOnly));
+        m_photoMetadata = &m_takenInListedOrder;
     }
 
     QString path(const std::string& relative) const { return QString::fromStdString(m_files.path(relative)); }
@@ -111,6 +129,7 @@ protected:
     {
         return {path("Pics/IMG_0001.JPG"), path("Pics/IMG_0002.JPG"), path("Other/DSC5.jpeg")};
     }
+    QAction* listEntry(const char* name) const { return m_form->findChild<QAction*>(QString::fromLatin1(name)); }
     QPoint itemAt(int row) const { return listView()->visualRect(listView()->model()->index(row, 0)).center(); }
     bool offerDropOf(const std::string& relative)
     {
@@ -144,6 +163,10 @@ protected:
             m_desktop.answerMessageBox(Desktop::No);
             watch();
             button("PushButton5")->click();
+            break;
+        case LongAction::OrderByDateTaken:
+            watch();
+            listEntry("OrderByDateTaken")->trigger();
             break;
         }
     }
@@ -185,6 +208,14 @@ protected:
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, itemAt(0));
             break;
         }
+        case OtherAction::OrderByName:
+            listEntry("OrderByName")->trigger();
+            break;
+        case OtherAction::MoveUpKey:
+            listView()->setFocus();
+            listView()->selectPosition(2);
+            QTest::keyClick(listView(), Qt::Key_Up, Qt::AltModifier);
+            break;
         }
     }
 
@@ -217,6 +248,11 @@ protected:
     }
 
     TempTree m_files;
+    // The listed photos were taken in the order they are listed: an order by date taken
+    // changes nothing of its own.
+    const TableMetadata m_takenInListedOrder{{{m_files.path("Pics/IMG_0001.JPG"), {2020, 1, 1, 10, 0, 0, 0}},
+                                              {m_files.path("Pics/IMG_0002.JPG"), {2020, 1, 1, 11, 0, 0, 0}},
+                                              {m_files.path("Other/DSC5.jpeg"), {2020, 1, 1, 12, 0, 0, 0}}}};
 };
 
 // The other action, tried in the middle of the long one, does nothing: the list, the
@@ -226,6 +262,8 @@ TEST_P(OneActionTest, TheOtherActionDoesNothingWhileTheLongOneIsOn)
 {
     const OneActionCase& c = GetParam();
     start();
+    // Keys reach the list's shortcuts only in the active window, as a user's do.
+    QApplication::setActiveWindow(m_form.get());
     box("Text3")->setText(path("Party"));
     addItems(listedAtStart());
     std::optional<EventRounds> rounds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "platform/photo_metadata.h"
 #include "shell/qt/form1.h"
 #include "shell/qt/settings_store.h"
 #include "support/qt_printers.h"
@@ -71,6 +72,7 @@ protected:
     QString m_homePage = QStringLiteral("https://www.quenlar.example/tarvos/");
     // What the window works on; a test may set a stand-in before start().
     const FileSystem* m_fileSystem = &FileSystem::native();
+    const PhotoMetadata* m_photoMetadata = &PhotoMetadata::native();
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<Form1> m_form;
 

@@ -1,0 +1,103 @@
+#include "filelist/qt/list_order_menu.h"
+
+#include "filelist/qt/file_list_view.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QMenu>
+
+namespace tarvos {
+
+namespace {
+
+struct OrderEntry
+{
+    ListOrderKind kind;
+    const char* text;
+    const char* name;
+};
+
+constexpr OrderEntry OrderEntries[] = {
+    {ListOrderKind::DateTaken, "Order by Date Taken", "OrderByDateTaken"},
+    {ListOrderKind::Name, "Order by Name", "OrderByName"},
+    {ListOrderKind::FileDate, "Order by File Date", "OrderByFileDate"},
+    {ListOrderKind::Reverse, "Reverse Order", "ReverseOrder"},
+};
+
+struct MoveEntry
+{
+    ListMove move;
+    const char* text;
+    const char* name;
+    QKeyCombination key;
+};
+
+constexpr MoveEntry MoveEntries[] = {
+    {ListMove::Up, "Move Up", "MoveUp", Qt::ALT | Qt::Key_Up},
+    {ListMove::Down, "Move Down", "MoveDown", Qt::ALT | Qt::Key_Down},
+    {ListMove::ToTop, "Move to Top", "MoveToTop", Qt::ALT | Qt::Key_Home},
+    {ListMove::ToBottom, "Move to Bottom", "MoveToBottom", Qt::ALT | Qt::Key_End},
+};
+
+} // namespace
+
+ListOrderMenu::ListOrderMenu(FileListView& view, std::function<bool()> busy)
+    : QObject(&view)
+    , m_view(view)
+    , m_busy(std::move(busy))
+    , m_menu(new QMenu(&view))
+{
+    m_menu->setObjectName(QStringLiteral("ListMenu"));
+    m_menu->setAccessibleName(QStringLiteral("Order the list"));
+    for (std::size_t at = 0; at < std::size(OrderEntries); ++at) {
+        const OrderEntry& entry = OrderEntries[at];
+        m_orders[at] = addEntry(QString::fromLatin1(entry.text), entry.name);
+        connect(m_orders[at], &QAction::triggered, this, [this, kind = entry.kind] { emit orderChosen(kind); });
+    }
+    m_menu->addSeparator();
+    for (std::size_t at = 0; at < std::size(MoveEntries); ++at) {
+        const MoveEntry& entry = MoveEntries[at];
+        m_moves[at] = addEntry(QString::fromLatin1(entry.text), entry.name);
+        // The keys work on the list without the menu too.
+        m_moves[at]->setShortcut(QKeySequence(entry.key));
+        m_moves[at]->setShortcutContext(Qt::WidgetShortcut);
+        m_view.addAction(m_moves[at]);
+        connect(m_moves[at], &QAction::triggered, this, [this, move = entry.move] { emit moveChosen(move); });
+    }
+    connect(m_menu, &QMenu::aboutToShow, this, &ListOrderMenu::refresh);
+    QAbstractItemModel* items = m_view.model();
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(items, changed, this, &ListOrderMenu::refresh);
+    connect(items, &QAbstractItemModel::modelReset, this, &ListOrderMenu::refresh);
+    connect(items, &QAbstractItemModel::layoutChanged, this, &ListOrderMenu::refresh);
+    connect(m_view.selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListOrderMenu::refresh);
+    refresh();
+}
+
+ListOrderMenu::~ListOrderMenu() = default;
+
+QAction* ListOrderMenu::addEntry(const QString& text, const char* name)
+{
+    QAction* action = m_menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+void ListOrderMenu::refresh()
+{
+    const bool free = !m_busy();
+    const auto count = static_cast<std::size_t>(m_view.model()->rowCount());
+    const int selected = m_view.selectedPosition();
+    for (QAction* order : m_orders)
+        order->setEnabled(free && count > 1);
+    for (std::size_t at = 0; at < std::size(MoveEntries); ++at)
+        m_moves[at]->setEnabled(free && selected > 0 &&
+                                CanMove(count, static_cast<std::size_t>(selected - 1), MoveEntries[at].move));
+}
+
+void ListOrderMenu::showAt(QPoint globalPosition)
+{
+    m_menu->popup(globalPosition);
+}
+
+} // namespace tarvos
