@@ -15,7 +15,7 @@ os.environ.setdefault("TARVOS_PROGRAM", os.path.join(BUILD, "tarvos"))
 os.environ.setdefault("TARVOS_DRAG_SOURCE", os.path.join(BUILD, "tests", "e2e", "tarvos_drag_source"))
 sys.path.insert(0, HERE)
 
-from harness import run, sha256, wait_for, write_photo  # noqa: E402
+from harness import run, sha256, wait_for, write_photo, xwd_to_png  # noqa: E402
 
 ADD_FILES_TITLE = "Add File(s) - Hold Ctrl to select multiple files"
 FOLDER_TITLE = "Please select folder:"
@@ -173,6 +173,93 @@ def folder_in_name_order(session):
     start_run_and_confirm(tarvos)
     assert_copies(destination, {f"Birthday-{n:03}.jpg": os.path.join(folder, name)
                                 for n, name in enumerate(in_name_order, start=1)})
+
+
+# A grey 1x1 JPEG without metadata, to which exiv2 adds what each case needs.
+TINY_JPEG = bytes.fromhex(
+    "ffd8ffdb004300" + "01" * 64 + "ffc0000b080001000101011100"
+    + "ffc4001400" + "01" + "00" * 15 + "00" + "ffc4001410" + "01" + "00" * 15 + "00"
+    + "ffda000801010000" + "3f00" + "3f" + "ffd9")
+
+
+def write_photo_taken(path, taken, sub_seconds=None):
+    """A JPEG whose camera wrote the date and time it was taken (and its name, so that
+    every photo has content of its own)."""
+    with open(path, "wb") as file:
+        file.write(TINY_JPEG)
+    commands = [f"set Exif.Photo.DateTimeOriginal Ascii {taken}",
+                f"set Exif.Image.ImageDescription Ascii {os.path.basename(path)}"]
+    if sub_seconds is not None:
+        commands.append(f"set Exif.Photo.SubSecTimeOriginal Ascii {sub_seconds}")
+    subprocess.run(["exiv2", *[argument for command in commands for argument in ("-M", command)], "modify", path],
+                   check=True, capture_output=True)
+
+
+def shown_windows(session, pid):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=session.env(),
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def choose_from_list_menu(session, tarvos, entry, other_than, picture=None):
+    """Picks an entry of the list's menu, once it shows, from the keyboard, as a user who
+    opened it reads down its entries; the menu is pictured first where asked. (Qt shows
+    no pop-up menu among a program's windows on the accessibility bus; its entries are
+    read out as they take the focus.)"""
+    entries = ["Order by Date Taken", "Order by Name", "Order by File Date", "Reverse Order"]
+    menu = wait_for(lambda: next((w for w in shown_windows(session, tarvos.process.pid)
+                                  if w not in other_than), None), "the list's menu")
+    shots = os.environ.get("TARVOS_E2E_SCREENSHOTS")
+    if picture and shots:
+        os.makedirs(shots, exist_ok=True)
+        path = os.path.join(shots, picture)
+        dump = subprocess.run(["xwd", "-id", menu, "-silent"], env=session.env(), capture_output=True, check=True)
+        with open(path, "wb") as file:
+            file.write(xwd_to_png(dump.stdout))
+        print(f"screenshot: {path}")
+    session.key(*["Down"] * (entries.index(entry) + 1), "Return")
+    wait_for(lambda: menu not in shown_windows(session, tarvos.process.pid), "the menu to close")
+
+
+def order_by_date_taken_from_two_cameras(session):
+    """Photos from a camera and a phone, added folder by folder, are put in the order they
+    were taken from the list's menu, opened once by the right button and once by the
+    Menu key; the run then numbers them in that order."""
+    camera = make_folder(session, "Camera")
+    phone = make_folder(session, "Phone")
+    shots = [(os.path.join(camera, "IMG_0001.JPG"), "2024:05:01 09:00:00", None),
+             (os.path.join(phone, "PXL_0001.jpg"), "2024:05:01 10:30:00", None),
+             (os.path.join(camera, "IMG_0002.JPG"), "2024:05:01 11:00:00", None),
+             # A burst in one second: the sub-seconds keep its order.
+             (os.path.join(phone, "PXL_0003.jpg"), "2024:05:01 12:00:07", "25"),
+             (os.path.join(camera, "IMG_0010.JPG"), "2024:05:01 12:00:07", "5"),
+             (os.path.join(phone, "PXL_0002.jpg"), "2024:05:01 12:00:07", "75")]
+    for path, taken, sub_seconds in shots:
+        write_photo_taken(path, taken, sub_seconds)
+    taken_order = [path for path, _, _ in shots]
+    destination = make_folder(session, "Numbered")
+
+    tarvos = session.start_tarvos()
+    tarvos.type_into("Save Results To This Folder", destination)
+    add_folder(tarvos, camera, "jpg")
+    add_folder(tarvos, phone, "jpg")
+    wait_for(lambda: len(tarvos.list_items()) == 6, "both folders in the list", seen=tarvos.list_items)
+
+    window = shown_windows(session, tarvos.process.pid)
+    cells = tarvos.list_cells()
+    session.click_at(*tarvos.centre(cells[0]), button=3)
+    choose_from_list_menu(session, tarvos, "Order by Name", window, picture="tarvos-list-menu.png")
+    by_name = sorted(taken_order, key=lambda path: (os.path.dirname(path), os.path.basename(path).upper()))
+    wait_for(lambda: tarvos.list_items() == by_name, "the list in name order", seen=tarvos.list_items)
+
+    session.key("Menu")
+    choose_from_list_menu(session, tarvos, "Order by Date Taken", window)
+    wait_for(lambda: tarvos.list_items() == taken_order, "the list in the order the photos were taken",
+             seen=tarvos.list_items)
+
+    start_run_and_confirm(tarvos)
+    assert_copies(destination, {f"Birthday-{n:03}{os.path.splitext(path)[1]}": path
+                                for n, path in enumerate(taken_order, start=1)})
 
 
 def start_drag_source(session, *arguments):
@@ -373,6 +460,7 @@ def layout_at_scale(scale):
 
 
 CASES = {
+    "order_by_date_taken_from_two_cameras": order_by_date_taken_from_two_cameras,
     "typical_request": typical_request,
     "folder_in_name_order": folder_in_name_order,
     "drop_file_and_folder": drop_file_and_folder,
