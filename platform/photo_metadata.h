@@ -14,7 +14,8 @@ public:
     virtual ~PhotoMetadata() = default;
 
 #ifdef TARVOS_HAVE_EXIV2
-    // Reads with exiv2, which the build finds on Linux; the Windows build has none yet.
+    // Reads with exiv2, where the build finds it: Debian's on Linux, and for Windows the
+    // static one that scripts/windows-exiv2.sh builds.
     static const PhotoMetadata& native();
 #endif
 
