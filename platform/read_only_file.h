@@ -42,7 +42,7 @@ public:
     // The file's first size() bytes, read only, until unmap or the object goes; a second
     // call gives the same place. An empty file, which no system maps, gives a place that
     // holds no bytes. Null on a failure, where it is not open, and where the file has
-    // since become shorter than size(), whose missing part would fail only when read.
+    // since become shorter than size(), whose missing bytes would fail only when read.
     const std::byte* map();
     void unmap();
 

@@ -176,7 +176,7 @@ TEST_F(ReadOnlyFileTest, AnEmptyFileMapsToAPlaceOfNoBytes)
     file.unmap();
 }
 
-// Reading a mapped part that the file no longer holds would end the process.
+// Reading mapped bytes that the file no longer holds would end the process.
 TEST_F(ReadOnlyFileTest, AFileThatBecameShorterIsNotMapped)
 {
     ReadOnlyFile file(m_tree.path("file"));
