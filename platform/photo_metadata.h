@@ -13,10 +13,9 @@ class PhotoMetadata
 public:
     virtual ~PhotoMetadata() = default;
 
-#ifdef TARVOS_HAVE_EXIV2
-    // Reads with exiv2, which the build finds on Linux; the Windows build has none yet.
+    // Reads with exiv2: Debian's on Linux, and for Windows the static one that
+    // scripts/windows-exiv2.sh builds.
     static const PhotoMetadata& native();
-#endif
 
     // When the photo was taken, by the camera's clock (DateTakenFromTags). Empty for a
     // file that tells none, and for one that cannot be read as a photo: missing, a

@@ -3,13 +3,8 @@
 #include <exiv2/error.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tarvos {
 
@@ -22,27 +17,17 @@ constexpr std::size_t WindowBytes = 64 * 1024;
 
 PhotoFileIo::PhotoFileIo(const std::string& path, long mostBytes)
     : m_path(path)
+    , m_file(path)
+    , m_size(m_file.size())
     , m_left(mostBytes)
 {
-    m_file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info {};
-    if (m_file >= 0 && (fstat(m_file, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(m_file);
-        m_file = -1;
-    }
-    m_size = info.st_size;
 }
 
-PhotoFileIo::~PhotoFileIo()
-{
-    munmap();
-    if (m_file >= 0)
-        ::close(m_file);
-}
+PhotoFileIo::~PhotoFileIo() = default;
 
 int PhotoFileIo::open()
 {
-    if (m_file < 0)
+    if (!m_file.isOpen())
         return 1;
     m_at = 0;
     m_atEnd = false;
@@ -67,15 +52,12 @@ bool PhotoFileIo::windowHolds(std::int64_t offset)
         m_window = std::make_unique_for_overwrite<Exiv2::byte[]>(m_windowCapacity);
     }
     const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(m_windowCapacity, m_size - offset));
-    ssize_t got = 0;
-    do {
-        got = pread(m_file, m_window.get(), wanted, offset);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0)
-        m_error = errno;
+    const ReadOnlyFile::Reading got = m_file.readAt(offset, m_window.get(), wanted);
+    if (got.error != 0)
+        m_error = got.error;
     m_windowStart = offset;
-    m_windowBytes = static_cast<std::size_t>(std::max<ssize_t>(got, 0));
-    return got > 0;
+    m_windowBytes = got.bytes;
+    return got.bytes > 0;
 }
 
 long PhotoFileIo::read(Exiv2::byte* buffer, long count)
@@ -84,7 +66,7 @@ long PhotoFileIo::read(Exiv2::byte* buffer, long count)
     if (allowed < count)
         m_reachedBound = true;
     long got = 0;
-    while (got < allowed && m_file >= 0 && windowHolds(m_at)) {
+    while (got < allowed && m_file.isOpen() && windowHolds(m_at)) {
         const auto inWindow = static_cast<long>(
             std::min<std::int64_t>(allowed - got, m_windowStart + static_cast<std::int64_t>(m_windowBytes) - m_at));
         std::memcpy(buffer + got, m_window.get() + (m_at - m_windowStart), static_cast<std::size_t>(inWindow));
@@ -128,20 +110,16 @@ Exiv2::byte* PhotoFileIo::mmap(bool writeable)
 {
     if (writeable)
         throw Exiv2::Error(Exiv2::kerFailedToMapFileForReadWrite, m_path, "read only");
-    if (!m_mapped) {
-        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(m_size), PROT_READ, MAP_PRIVATE, m_file, 0);
-        if (mapped == MAP_FAILED)
-            throw Exiv2::Error(Exiv2::kerFailedToMapFileForReadWrite, m_path, "mmap");
-        m_mapped = mapped;
-    }
-    return static_cast<Exiv2::byte*>(m_mapped);
+    const std::byte* mapped = m_file.map();
+    if (!mapped)
+        throw Exiv2::Error(Exiv2::kerFailedToMapFileForReadWrite, m_path, "map");
+    // Exiv2 asks for its bytes without const; it is given them read only.
+    return const_cast<Exiv2::byte*>(reinterpret_cast<const Exiv2::byte*>(mapped));
 }
 
 int PhotoFileIo::munmap()
 {
-    if (m_mapped)
-        ::munmap(m_mapped, static_cast<std::size_t>(m_size));
-    m_mapped = nullptr;
+    m_file.unmap();
     return 0;
 }
 
@@ -157,7 +135,7 @@ std::size_t PhotoFileIo::size() const
 
 bool PhotoFileIo::isopen() const
 {
-    return m_file >= 0;
+    return m_file.isOpen();
 }
 
 int PhotoFileIo::error() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/read_only_file.h"
+
 #include <exiv2/basicio.hpp>
 
 #include <cstddef>
@@ -7,9 +9,13 @@
 #include <memory>
 #include <string>
 
+#ifdef EXV_UNICODE_PATH
+#include "platform/windows/windows_text.h"
+#endif
+
 namespace tarvos {
 
-// A photo's file as exiv2 reads its metadata: read only, and
+// A photo's file as exiv2 reads its metadata: read only (ReadOnlyFile), and
 // - opened once, without waiting, and only as a regular file: a folder or a named pipe
 //   is not open (isopen), where exiv2 would wait forever for a pipe to be written;
 // - read in windows of many bytes, as exiv2 asks for a few bytes at a time and opens the
@@ -43,6 +49,10 @@ public:
     int error() const override;
     bool eof() const override;
     std::string path() const override;
+#ifdef EXV_UNICODE_PATH
+    // Exiv2 built for wide paths (on Windows) names the file by this one in its errors.
+    std::wstring wpath() const override { return WideText(m_path); }
+#endif
 
     // Nothing is written to a photo: these write nothing, and transfer throws.
     long write(const Exiv2::byte* data, long count) override;
@@ -54,8 +64,8 @@ private:
     bool windowHolds(std::int64_t offset);
 
     const std::string m_path;
-    int m_file = -1;
-    std::int64_t m_size = 0;
+    ReadOnlyFile m_file;
+    const std::int64_t m_size;
     std::int64_t m_at = 0;
     long m_left;
     bool m_atEnd = false;
@@ -66,7 +76,6 @@ private:
     std::size_t m_windowCapacity = 0;
     std::int64_t m_windowStart = 0;
     std::size_t m_windowBytes = 0;
-    void* m_mapped = nullptr;
 };
 
 } // namespace tarvos

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -219,7 +220,8 @@ TEST_F(Exiv2PhotoFileIoTest, AReadAcrossTheBoundGivesWhatIsLeftBeforeIt)
 TEST_F(Exiv2PhotoFileIoTest, ABufferAskedPastTheBoundIsOnlyAsLargeAsTheRest)
 {
     m_file->getb();
-    const Exiv2::DataBuf rest = m_file->read(1L << 40);
+    // As much as a damaged size can ask for: long has 32 bits on Windows.
+    const Exiv2::DataBuf rest = m_file->read(std::numeric_limits<long>::max());
     EXPECT_EQ(rest.size_, 9);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rest.pData_), 9), "123456789");
     EXPECT_TRUE(m_file->eof());

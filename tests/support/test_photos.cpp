@@ -5,8 +5,13 @@
 #include <exiv2/exiv2.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#ifdef EXV_UNICODE_PATH
+#include "platform/windows/windows_path.h"
+#endif
 
 namespace tarvos {
 
@@ -18,9 +23,23 @@ void AppendLittleEndian(std::string& bytes, std::uint32_t value, int size)
         bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// Exiv2 built for wide paths (on Windows) reaches a name that the system's code page
+// cannot spell, and a path longer than MAX_PATH, only through them.
+#ifdef EXV_UNICODE_PATH
+std::wstring Exiv2Path(const std::string& path)
+{
+    return WidePath(path);
+}
+#else
+const std::string& Exiv2Path(const std::string& path)
+{
+    return path;
+}
+#endif
+
 void WriteWhole(const std::string& path, const std::string& bytes)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(std::filesystem::path(Exiv2Path(path)), std::ios::binary | std::ios::trunc);
     if (!(file << bytes))
         throw std::runtime_error("cannot write " + path);
 }
@@ -83,10 +102,10 @@ void WritePhoto(const std::string& path, PhotoKind kind, const PhotoTags& tags)
     PhotoMetadata::native();
     Exiv2::Image::AutoPtr image;
     if (kind == PhotoKind::Png) {
-        image = Exiv2::ImageFactory::create(Exiv2::ImageType::png, path);
+        image = Exiv2::ImageFactory::create(Exiv2::ImageType::png, Exiv2Path(path));
     } else {
         WriteWhole(path, kind == PhotoKind::Jpeg ? TinyJpeg() : TinyTiff());
-        image = Exiv2::ImageFactory::open(path);
+        image = Exiv2::ImageFactory::open(Exiv2Path(path));
         image->readMetadata();
     }
     for (const auto& [key, text] : tags) {
