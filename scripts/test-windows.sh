@@ -15,7 +15,7 @@ install_packages wine64 fonts-wine fonts-liberation \
     xvfb openbox xdotool \
     x11-utils x11-apps \
     xclip \
-    g++ pkgconf
+    g++ pkgconf exiv2
 bash scripts/build-windows.sh
 # The cases drag files onto the list from a drag source of their own, a Linux program:
 # Wine hands its X drop to tarvos.exe as a Windows file drop.

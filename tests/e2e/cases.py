@@ -15,7 +15,7 @@ os.environ.setdefault("TARVOS_PROGRAM", os.path.join(BUILD, "tarvos"))
 os.environ.setdefault("TARVOS_DRAG_SOURCE", os.path.join(BUILD, "tests", "e2e", "tarvos_drag_source"))
 sys.path.insert(0, HERE)
 
-from harness import run, sha256, wait_for, write_photo, xwd_to_png  # noqa: E402
+from harness import run, sha256, wait_for, write_photo, write_photo_taken, xwd_to_png  # noqa: E402
 
 ADD_FILES_TITLE = "Add File(s) - Hold Ctrl to select multiple files"
 FOLDER_TITLE = "Please select folder:"
@@ -173,26 +173,6 @@ def folder_in_name_order(session):
     start_run_and_confirm(tarvos)
     assert_copies(destination, {f"Birthday-{n:03}.jpg": os.path.join(folder, name)
                                 for n, name in enumerate(in_name_order, start=1)})
-
-
-# A grey 1x1 JPEG without metadata, to which exiv2 adds what each case needs.
-TINY_JPEG = bytes.fromhex(
-    "ffd8ffdb004300" + "01" * 64 + "ffc0000b080001000101011100"
-    + "ffc4001400" + "01" + "00" * 15 + "00" + "ffc4001410" + "01" + "00" * 15 + "00"
-    + "ffda000801010000" + "3f00" + "3f" + "ffd9")
-
-
-def write_photo_taken(path, taken, sub_seconds=None):
-    """A JPEG whose camera wrote the date and time it was taken (and its name, so that
-    every photo has content of its own)."""
-    with open(path, "wb") as file:
-        file.write(TINY_JPEG)
-    commands = [f"set Exif.Photo.DateTimeOriginal Ascii {taken}",
-                f"set Exif.Image.ImageDescription Ascii {os.path.basename(path)}"]
-    if sub_seconds is not None:
-        commands.append(f"set Exif.Photo.SubSecTimeOriginal Ascii {sub_seconds}")
-    subprocess.run(["exiv2", *[argument for command in commands for argument in ("-M", command)], "modify", path],
-                   check=True, capture_output=True)
 
 
 def shown_windows(session, pid):

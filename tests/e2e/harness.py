@@ -99,6 +99,26 @@ def write_photo(path, size=4096, seed=None, mtime=None):
         os.utime(path, (mtime, mtime))
 
 
+# A grey 1x1 JPEG without metadata, to which exiv2 adds what each case needs.
+TINY_JPEG = bytes.fromhex(
+    "ffd8ffdb004300" + "01" * 64 + "ffc0000b080001000101011100"
+    + "ffc4001400" + "01" + "00" * 15 + "00" + "ffc4001410" + "01" + "00" * 15 + "00"
+    + "ffda000801010000" + "3f00" + "3f" + "ffd9")
+
+
+def write_photo_taken(path, taken, sub_seconds=None):
+    """A JPEG whose camera wrote the date and time it was taken (and its name, so that
+    every photo has content of its own)."""
+    with open(path, "wb") as file:
+        file.write(TINY_JPEG)
+    commands = [f"set Exif.Photo.DateTimeOriginal Ascii {taken}",
+                f"set Exif.Image.ImageDescription Ascii {os.path.basename(path)}"]
+    if sub_seconds is not None:
+        commands.append(f"set Exif.Photo.SubSecTimeOriginal Ascii {sub_seconds}")
+    subprocess.run(["exiv2", *[argument for command in commands for argument in ("-M", command)], "modify", path],
+                   check=True, capture_output=True)
+
+
 # --- screenshots -----------------------------------------------------------------------
 
 def _png(width, height, rows):

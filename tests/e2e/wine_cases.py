@@ -21,7 +21,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import XSession, sha256, wait_for, write_photo  # noqa: E402
+from harness import XSession, sha256, wait_for, write_photo, write_photo_taken, xwd_to_png  # noqa: E402
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
@@ -123,10 +123,13 @@ def wait_window(session, title, process, other_than=()):
     return wait_for(shown, f'the window "{title}"')
 
 
+def every_visible_window(session):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".*"], env=session.env(),
+                          capture_output=True, text=True).stdout.split()
+
+
 def wait_gone(session, window):
-    wait_for(lambda: window not in subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                                                  env=session.env(), capture_output=True, text=True).stdout.split(),
-             "the window to close")
+    wait_for(lambda: window not in every_visible_window(session), "the window to close")
 
 
 def geometry(session, window):
@@ -160,6 +163,14 @@ def screenshot(session, window, path):
     """The window with its frame, as the screen shows it."""
     x, y, width, height = geometry(session, window)
     session.screenshot(path, (x - 8, y - 30, width + 16, height + 38))
+    print(f"screenshot: {path}")
+
+
+def picture_of_window(session, window, path):
+    """The window alone, as the X server holds it: a menu has no frame to take along."""
+    dump = subprocess.run(["xwd", "-id", window, "-silent"], env=session.env(), capture_output=True, check=True)
+    with open(path, "wb") as file:
+        file.write(xwd_to_png(dump.stdout))
     print(f"screenshot: {path}")
 
 
@@ -206,6 +217,26 @@ def wait_folder_picker(session, tarvos):
                 return windows[0]
         return None
     return wait_for(shown, "the folder picker")
+
+
+def drag_onto_list(session, window, paths):
+    """Drags the paths (Linux paths of files on Wine's drives) from the cases' own drag
+    source onto the list, as from a file manager: Wine hands the X drop to the program
+    as a Windows file drop."""
+    source = session.spawn([os.environ["TARVOS_DRAG_SOURCE"], *paths], env=session.env(QT_QPA_PLATFORM="xcb"),
+                           stdout=subprocess.PIPE, text=True)
+    source_window = wait_window(session, "tarvos_drag_source", source)
+    session.xdotool("windowmove", "--sync", source_window, 700, 100)
+    sx, sy, sw, sh = geometry(session, source_window)
+    wx, wy, _, _ = geometry(session, window)
+    left, top, width, height = CONTROLS["Image File(s)"]
+    session.drag((sx + sw // 2, sy + sh // 2),
+                 (wx + (left + width // 2) // TWIPS_PER_PIXEL, wy + (top + height // 2) // TWIPS_PER_PIXEL))
+    ready, _, _ = select.select([source.stdout], [], [], 60)
+    assert ready, "the drag source never reported the drop's action"
+    action = source.stdout.readline().strip()
+    source.kill()
+    assert action == "CopyAction", f"the drop was taken as {action}"
 
 
 def start_run(session, window, tarvos):
@@ -340,20 +371,7 @@ def drop_file_and_folder(session, wine, program, screenshots):
     tarvos, window = start_program(session, wine, program)
     session.xdotool("windowmove", "--sync", window, 0, 0)
     type_into(session, window, "Save Results To This Folder", destination)
-    source = session.spawn([os.environ["TARVOS_DRAG_SOURCE"], single, wine.on_disk(folder)],
-                           env=session.env(QT_QPA_PLATFORM="xcb"), stdout=subprocess.PIPE, text=True)
-    source_window = wait_window(session, "tarvos_drag_source", source)
-    session.xdotool("windowmove", "--sync", source_window, 700, 100)
-    sx, sy, sw, sh = geometry(session, source_window)
-    wx, wy, _, _ = geometry(session, window)
-    left, top, width, height = CONTROLS["Image File(s)"]
-    session.drag((sx + sw // 2, sy + sh // 2),
-                 (wx + (left + width // 2) // TWIPS_PER_PIXEL, wy + (top + height // 2) // TWIPS_PER_PIXEL))
-    ready, _, _ = select.select([source.stdout], [], [], 60)
-    assert ready, "the drag source never reported the drop's action"
-    action = source.stdout.readline().strip()
-    source.kill()
-    assert action == "CopyAction", f"the drop was taken as {action}"
+    drag_onto_list(session, window, [single, wine.on_disk(folder)])
     screenshot(session, window, os.path.join(screenshots, "wine-dropped.png"))
 
     text = start_run(session, window, tarvos)
@@ -466,6 +484,45 @@ def letter_case_rename_in_place(session, wine, program, screenshots):
     close_window(session, window, tarvos)
 
 
+def order_by_date_taken(session, wine, program, screenshots):
+    """Two folders of photos from a camera and a phone, dropped on the list folder by
+    folder, are put in the order they were taken from the list's menu, opened by the
+    right button; the run numbers them in that order."""
+    shots = [("C:\\Fotos\\Kamera\\IMG_0001.JPG", "2024:05:01 09:00:00", None),
+             ("C:\\Fotos\\Handy \u00dc\\PXL_0001.jpg", "2024:05:01 10:30:00", None),
+             ("C:\\Fotos\\Kamera\\IMG_0002.JPG", "2024:05:01 11:00:00", None),
+             ("C:\\Fotos\\Handy \u00dc\\PXL_0003.jpg", "2024:05:01 12:00:07", "25"),
+             ("C:\\Fotos\\Kamera\\IMG_0010.JPG", "2024:05:01 12:00:07", "5"),
+             ("C:\\Fotos\\Handy \u00dc\\PXL_0002.jpg", "2024:05:01 12:00:07", "75")]
+    for path, taken, sub_seconds in shots:
+        os.makedirs(os.path.dirname(wine.on_disk(path)), exist_ok=True)
+        write_photo_taken(wine.on_disk(path), taken, sub_seconds)
+    destination = "C:\\Fotos\\Nach Aufnahme"
+    os.makedirs(wine.on_disk(destination))
+
+    tarvos, window = start_program(session, wine, program)
+    session.xdotool("windowmove", "--sync", window, 0, 0)
+    type_into(session, window, "Save Results To This Folder", destination)
+    folders = [wine.on_disk("C:\\Fotos\\Kamera"), wine.on_disk("C:\\Fotos\\Handy \u00dc")]
+    drag_onto_list(session, window, folders)
+
+    before = every_visible_window(session)
+    left, top, width, _ = CONTROLS["Image File(s)"]
+    x, y, _, _ = geometry(session, window)
+    # The first item's row, below the column's header.
+    session.click_at(x + (left + width // 2) // TWIPS_PER_PIXEL, y + top // TWIPS_PER_PIXEL + 28, button=3)
+    menu = wait_for(lambda: next((w for w in every_visible_window(session) if w not in before), None),
+                    "the list's menu")
+    picture_of_window(session, menu, os.path.join(screenshots, "wine-list-menu.png"))
+    session.key("Down", "Return")
+    wait_gone(session, menu)
+
+    text = start_run(session, window, tarvos)
+    assert text.startswith("Done."), text
+    assert_numbered_copies(wine, destination, [wine.on_disk(path) for path, _, _ in shots])
+    close_window(session, window, tarvos)
+
+
 def unpack(zip_path, wine):
     """Unpacks the zip as a Windows user does; returns the program's Windows path."""
     with zipfile.ZipFile(zip_path) as archive:
@@ -474,7 +531,8 @@ def unpack(zip_path, wine):
 
 
 CASES = (first_start_and_typical_request, damaged_pointer_reported, drop_file_and_folder,
-         add_all_matches_long_names_only, samples_after_the_program_moved, letter_case_rename_in_place)
+         add_all_matches_long_names_only, samples_after_the_program_moved, letter_case_rename_in_place,
+         order_by_date_taken)
 
 
 def main():
