@@ -1,12 +1,19 @@
 // Times "Order by Date Taken" on 10,000 small JPEGs (reading on two threads, then the
 // order) against `exiv2 -g Exif.Photo.DateTimeOriginal -Pv` over the same files in one
 // process, both with a warm cache, and "Order by Name" on 100,000 paths against a plain
-// byte sort of the same paths.
+// byte sort of the same paths. Then the same order from the list's menu in the window:
+// its time, and the longest the window's event loop did not turn meanwhile.
 
+#include "bench/bench_window.h"
 #include "filelist/list_order.h"
+#include "filelist/qt/file_list.h"
 #include "filelist/photo_time.h"
 #include "support/temp_tree.h"
 #include "support/test_photos.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -96,10 +103,35 @@ std::vector<std::string> ManyPaths()
     return paths;
 }
 
+struct WindowFigures
+{
+    double seconds;
+    double longestGapMilliseconds;
+};
+
+// The order chosen from the list's menu, on the photos listed in the order they were written.
+WindowFigures OrderInTheWindow(BenchWindow& window, const std::vector<std::string>& photos)
+{
+    FileList& list = window.form().fileList();
+    list.clear();
+    QStringList items;
+    for (const std::string& photo : photos)
+        items.append(QString::fromStdString(photo));
+    list.AddToFileList(items);
+    QApplication::processEvents();
+    const EventGapMeter gaps;
+    QElapsedTimer timer;
+    timer.start();
+    window.form().findChild<QAction*>(QStringLiteral("OrderByDateTaken"))->trigger();
+    return {timer.nsecsElapsed() / 1e9, gaps.longestGapMilliseconds()};
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    UseOffscreenPlatform();
+    QApplication application(argc, argv);
     const TempTree tree;
     std::printf("writing %d photos ...\n", Photos);
     const std::vector<std::string> photos = WritePhotos(tree);
@@ -119,6 +151,15 @@ int main()
     std::printf("Order by Name, %d paths:           %.3f s  (a byte sort of them %.3f s)\n", Paths, byName, byBytes);
     std::printf("exiv2 -g DateTimeOriginal, %d photos: %.3f s\n", Photos, exiv2);
     std::printf("Order by Date Taken, %d photos:       %.3f s  (%d threads)\n", Photos, byDateTaken, Threads);
+    BenchWindow window;
+    WindowFigures inWindow{1e9, 0};
+    for (int round = 0; round < Rounds; ++round) {
+        const WindowFigures figures = OrderInTheWindow(window, photos);
+        inWindow = {std::min(inWindow.seconds, figures.seconds),
+                    std::max(inWindow.longestGapMilliseconds, figures.longestGapMilliseconds)};
+    }
+    std::printf("Order by Date Taken from the list's menu, %d photos: %.3f s, longest event gap %.0f ms\n", Photos,
+                inWindow.seconds, inWindow.longestGapMilliseconds);
     std::printf("ratio=%.2f\n", byDateTaken / exiv2);
     return 0;
 }
