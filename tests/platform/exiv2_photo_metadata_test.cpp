@@ -165,6 +165,14 @@ const HostileCase HostileCases[] = {
      [](const TempTree& tree, const std::string& relative) {
          tree.createFile(relative, "\x89PNG\r\n\x1A\n" + RandomBytes(10'000));
      }},
+    {"heic_start_then_random_bytes",
+     [](const TempTree& tree, const std::string& relative) {
+         tree.createFile(relative, "\0\0\0\x18" "ftypheic\0\0\0\0" "mif1heic"s + RandomBytes(10'000));
+     }},
+    {"heic_box_longer_than_the_file",
+     [](const TempTree& tree, const std::string& relative) {
+         tree.createFile(relative, "\0\0\0\x18" "ftypheic\0\0\0\0" "mif1heic" "\xFF\xFF\xFF\xF0" "meta"s);
+     }},
     {"tiff_header_then_random_bytes",
      [](const TempTree& tree, const std::string& relative) {
          tree.createFile(relative, LittleEndianTiffHeader + "\x08\0\0\0"s + RandomBytes(10'000));
