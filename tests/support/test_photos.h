@@ -9,7 +9,7 @@ namespace tarvos {
 // Photos made for a test: the tiniest valid image of each kind, with the metadata tags
 // exiv2 writes into it.
 
-// The raw kinds are the tiny TIFF with the marks by which exiv2 tells them apart (a DNG
+// The raw kinds are the tiny TIFF with the marks by which exiv2 knows each kind (a DNG
 // version, a maker's compression or header) and the maker's name, as each holds its date
 // where a TIFF does. Exiv2 cannot write RW2 or RAF: an RW2 is written as a TIFF and then
 // given its header; a RAF is a header pointing to a JPEG written with the tags.
