@@ -43,7 +43,8 @@ protected:
 };
 
 // heif-enc keeps the Exif of the JPEG it encodes. It makes a picture smaller than 64
-// pixels a side a grid of tiles, laid out where exiv2 0.27.6 does not find the Exif.
+// pixels a side, or of an odd size, a grid of tiles, laid out where exiv2 0.27.6 does
+// not find the Exif.
 TEST_P(PosixHeicDateTakenTest, ReadsTheDateTakenOfAHeicMadeFromAJpeg)
 {
     const std::string encoder = "/usr/bin/heif-enc";
