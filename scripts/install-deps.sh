@@ -10,6 +10,7 @@ packages=(
     libgtest-dev                     # the tests
     librapidcheck-dev                # property tests that generate the cases
     libexiv2-dev exiv2               # a photo's date taken (the library); the command is the benchmark's reference
+    libheif-examples                 # heif-enc makes the HEIC a date test reads, from a JPEG whose Exif it keeps
     xvfb xauth                       # a virtual display where there is no real one
     fonts-liberation                 # Arial's metrics, which the fixed window layout is drawn for
     dosfstools fusefat               # FAT card images for the copy tests (the kernel driver is missing)

@@ -50,6 +50,9 @@ public:
         // Exiv2 tells of every damaged file on the console; here such a file only has no date.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize(LockXmpNamespaces, nullptr);
+        // Exiv2 0.27 leaves its HEIC and CR3 reader off until asked, and takes a HEIC
+        // for a QuickTime video, which has no date taken.
+        Exiv2::enableBMFF(true);
     }
 
     std::optional<ClockTime> dateTaken(const std::string& path) const override

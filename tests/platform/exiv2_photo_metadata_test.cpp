@@ -49,6 +49,9 @@ TEST_P(Exiv2DateTakenTest, ReadsTheDateThePhotoWasTaken)
 
 const std::string Original = "Exif.Photo.DateTimeOriginal";
 
+// The date taken as a camera writes it, to the tenth of a second.
+const PhotoTags Taken = {{Original, "2019:07:14 10:20:30"}, {"Exif.Photo.SubSecTimeOriginal", "9"}};
+
 ClockTime At(int hour, int minute, int second, std::int32_t nanosecond = 0)
 {
     return {2019, 7, 14, hour, minute, second, nanosecond};
@@ -77,8 +80,62 @@ const PhotoCase PhotoCases[] = {
     {"tiff_original_with_sub_seconds", PhotoKind::Tiff,
      {{Original, "2019:07:14 10:20:30"}, {"Exif.Photo.SubSecTimeOriginal", "9"}}, At(10, 20, 30, 900'000'000)},
     {"tiff_without_dates", PhotoKind::Tiff, {}, std::nullopt},
+    {"webp_original_with_sub_seconds", PhotoKind::Webp,
+     {{Original, "2019:07:14 10:20:30"}, {"Exif.Photo.SubSecTimeOriginal", "05"}}, At(10, 20, 30, 50'000'000)},
+    {"webp_only_xmp", PhotoKind::Webp, {{"Xmp.exif.DateTimeOriginal", "2019-07-14T13:00:00.75+02:00"}},
+     At(13, 0, 0, 750'000'000)},
+    {"dng_original_with_sub_seconds", PhotoKind::Dng, Taken, At(10, 20, 30, 900'000'000)},
+    {"nef_original_with_sub_seconds", PhotoKind::Nef, Taken, At(10, 20, 30, 900'000'000)},
+    {"pef_original_with_sub_seconds", PhotoKind::Pef, Taken, At(10, 20, 30, 900'000'000)},
+    {"arw_original_with_sub_seconds", PhotoKind::Arw, Taken, At(10, 20, 30, 900'000'000)},
+    {"cr2_original_with_sub_seconds", PhotoKind::Cr2, Taken, At(10, 20, 30, 900'000'000)},
+    {"orf_original_with_sub_seconds", PhotoKind::Orf, Taken, At(10, 20, 30, 900'000'000)},
+    {"rw2_original_with_sub_seconds", PhotoKind::Rw2, Taken, At(10, 20, 30, 900'000'000)},
+    {"raf_original_with_sub_seconds", PhotoKind::Raf, Taken, At(10, 20, 30, 900'000'000)},
+    {"raf_without_dates", PhotoKind::Raf, {}, std::nullopt},
 };
 INSTANTIATE_NAMED_CASES(Table, Exiv2DateTakenTest, PhotoCases);
+
+// --- each kind made for the tests is read as that kind ---
+
+// A raw file taken for a plain TIFF would still show its date, so the rows above would
+// not tell whether exiv2's reader of that kind reads it.
+struct KindCase
+{
+    const char* name;
+    PhotoKind kind;
+    const char* mediaType;
+};
+
+class Exiv2PhotoKindTest : public ::testing::TestWithParam<KindCase>
+{
+protected:
+    TempTree m_tree;
+};
+
+TEST_P(Exiv2PhotoKindTest, Exiv2ReadsTheMadePhotoAsItsKind)
+{
+    const KindCase& c = GetParam();
+    WritePhoto(m_tree.path("photo"), c.kind, Taken);
+    EXPECT_EQ(PhotoMediaType(m_tree.path("photo")), c.mediaType);
+}
+
+const KindCase KindCases[] = {
+    {"jpeg", PhotoKind::Jpeg, "image/jpeg"},
+    {"png", PhotoKind::Png, "image/png"},
+    {"tiff", PhotoKind::Tiff, "image/tiff"},
+    {"webp", PhotoKind::Webp, "image/webp"},
+    // Exiv2 reads a DNG as the TIFF it is.
+    {"dng", PhotoKind::Dng, "image/tiff"},
+    {"nef", PhotoKind::Nef, "image/x-nikon-nef"},
+    {"pef", PhotoKind::Pef, "image/x-pentax-pef"},
+    {"arw", PhotoKind::Arw, "image/x-sony-arw"},
+    {"cr2", PhotoKind::Cr2, "image/x-canon-cr2"},
+    {"orf", PhotoKind::Orf, "image/x-olympus-orf"},
+    {"rw2", PhotoKind::Rw2, "image/x-panasonic-rw2"},
+    {"raf", PhotoKind::Raf, "image/x-fuji-raf"},
+};
+INSTANTIATE_NAMED_CASES(Table, Exiv2PhotoKindTest, KindCases);
 
 // --- every file on disk is input ---
 
@@ -164,6 +221,14 @@ const HostileCase HostileCases[] = {
     {"png_signature_then_random_bytes",
      [](const TempTree& tree, const std::string& relative) {
          tree.createFile(relative, "\x89PNG\r\n\x1A\n" + RandomBytes(10'000));
+     }},
+    {"heic_start_then_random_bytes",
+     [](const TempTree& tree, const std::string& relative) {
+         tree.createFile(relative, "\0\0\0\x18" "ftypheic\0\0\0\0" "mif1heic"s + RandomBytes(10'000));
+     }},
+    {"heic_box_longer_than_the_file",
+     [](const TempTree& tree, const std::string& relative) {
+         tree.createFile(relative, "\0\0\0\x18" "ftypheic\0\0\0\0" "mif1heic" "\xFF\xFF\xFF\xF0" "meta"s);
      }},
     {"tiff_header_then_random_bytes",
      [](const TempTree& tree, const std::string& relative) {
