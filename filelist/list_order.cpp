@@ -55,7 +55,10 @@ DateTakenOrder OrderByDateTaken(const std::vector<std::string>& paths, const std
     const auto compareTimes = [&](std::size_t a, std::size_t b) { return MissingLast(times[a].time, times[b].time); };
     const auto withoutDateTaken =
         std::count_if(times.begin(), times.end(), [](const PhotoTime& time) { return !time.taken; });
-    return {SortedPlaces(paths, style, compareTimes), static_cast<std::size_t>(withoutDateTaken)};
+    const auto unreadable =
+        std::count_if(times.begin(), times.end(), [](const PhotoTime& time) { return !time.time; });
+    return {SortedPlaces(paths, style, compareTimes), static_cast<std::size_t>(withoutDateTaken),
+            static_cast<std::size_t>(unreadable)};
 }
 
 ListOrder OrderByFileDate(const std::vector<std::string>& paths, const std::vector<std::optional<FileTime>>& dates,

@@ -26,8 +26,9 @@ struct DateTakenOrder
 {
     ListOrder order;
     // How many photos had no date taken: placed by their file's date instead, or last
-    // where that could not be read either.
+    // where that could not be read either (unreadable, counted among them too).
     std::size_t withoutDateTaken = 0;
+    std::size_t unreadable = 0;
 };
 
 // By the times read for the paths (one for each path, in their order); photos whose

@@ -18,19 +18,35 @@ std::optional<OrderedList> OrderList(ListOrderKind kind, const std::vector<std::
     case ListOrderKind::DateTaken:
         if (const auto times = ReadPhotoTimes(paths, sources.metadata, sources.fileSystem, sources.threads, progress)) {
             DateTakenOrder ordered = OrderByDateTaken(paths, *times);
-            return OrderedList{std::move(ordered.order), ordered.withoutDateTaken};
+            return OrderedList{std::move(ordered.order), ordered.withoutDateTaken, ordered.unreadable};
         }
         return std::nullopt;
     }
     return std::nullopt;
 }
 
-std::string PlacedByFileDateNote(std::size_t withoutDateTaken, std::size_t total)
+namespace {
+
+std::string Counted(std::size_t count, std::size_t total)
 {
-    const std::string counted = std::to_string(withoutDateTaken) + " of the " + std::to_string(total) + " files";
-    if (withoutDateTaken == 1)
-        return counted + " has no date taken; it was placed by the date its file was last changed.";
-    return counted + " have no date taken; they were placed by the date their files were last changed.";
+    return std::to_string(count) + " of the " + std::to_string(total) + " files";
+}
+
+} // namespace
+
+std::string WithoutDateTakenNote(const OrderedList& ordered, std::size_t total)
+{
+    std::string note;
+    const std::size_t placed = ordered.withoutDateTaken - ordered.unreadable;
+    if (placed == 1)
+        note = Counted(placed, total) + " has no date taken; it was placed by the date its file was last changed.";
+    else if (placed > 1)
+        note = Counted(placed, total) + " have no date taken; they were placed by the date their files were last changed.";
+    if (ordered.unreadable > 0)
+        note += (note.empty() ? "" : " ") + Counted(ordered.unreadable, total)
+            + (ordered.unreadable == 1 ? " could not be read at all; it was put last."
+                                       : " could not be read at all; they were put last.");
+    return note;
 }
 
 } // namespace tarvos

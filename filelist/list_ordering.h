@@ -28,8 +28,9 @@ struct OrderSources
 struct OrderedList
 {
     ListOrder order;
-    // How many photos had no date taken and were placed by their file's date.
+    // How many photos had no date taken, and how many of those could not be read at all.
     std::size_t withoutDateTaken = 0;
+    std::size_t unreadable = 0;
 };
 
 // The new order of the listed paths; nothing when progress gave the reading up, so that
@@ -37,7 +38,8 @@ struct OrderedList
 std::optional<OrderedList> OrderList(ListOrderKind kind, const std::vector<std::string>& paths,
                                      const OrderSources& sources, const ReadingProgress& progress);
 
-// What the window tells after an order by date taken placed photos by their file's date.
-std::string PlacedByFileDateNote(std::size_t withoutDateTaken, std::size_t total);
+// What the window tells after an order by date taken found photos without one: those
+// placed by their file's date, and those that could not be read and went last.
+std::string WithoutDateTakenNote(const OrderedList& ordered, std::size_t total);
 
 } // namespace tarvos

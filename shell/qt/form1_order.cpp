@@ -99,7 +99,7 @@ void Form1::ListView1_Order(ListOrderKind kind)
     trap.step(102, [&] { m_controls.items->reorder(ordered->order); });
     if (ordered->withoutDateTaken > 0)
         trap.step(104, [&] {
-            m_services.desktop.messageBox(PathToText(PlacedByFileDateNote(ordered->withoutDateTaken, paths.size())),
+            m_services.desktop.messageBox(PathToText(WithoutDateTakenNote(*ordered, paths.size())),
                                           Desktop::OkOnly, m_appTitle);
         });
 }

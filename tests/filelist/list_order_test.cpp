@@ -75,6 +75,7 @@ struct DateTakenCase
     std::vector<PhotoTime> times;
     Paths expected;
     std::size_t withoutDateTaken;
+    std::size_t unreadable;
 };
 
 class OrderByDateTakenTest : public ::testing::TestWithParam<DateTakenCase>
@@ -87,6 +88,7 @@ TEST_P(OrderByDateTakenTest, PlacesEachPhotoByItsTime)
     const DateTakenOrder ordered = OrderByDateTaken(c.paths, c.times, Posix);
     EXPECT_EQ(Reordered(c.paths, ordered.order), c.expected);
     EXPECT_EQ(ordered.withoutDateTaken, c.withoutDateTaken);
+    EXPECT_EQ(ordered.unreadable, c.unreadable);
 }
 
 TEST_P(OrderByDateTakenTest, ASecondOrderingChangesNothing)
@@ -100,24 +102,24 @@ TEST_P(OrderByDateTakenTest, ASecondOrderingChangesNothing)
 const DateTakenCase DateTakenCases[] = {
     {"dates_before_times", {"c", "b", "a"},
      {Taken({2023, 5, 4, 9, 0, 0, 0}), Taken({2022, 12, 31, 23, 0, 0, 0}), Taken({2023, 1, 1, 0, 0, 0, 0})},
-     {"b", "a", "c"}, 0},
+     {"b", "a", "c"}, 0, 0},
     {"a_burst_in_one_second_by_its_sub_seconds", {"IMG_1", "IMG_2", "IMG_3", "IMG_4"},
      {Taken(At(12, 0, 0, 510'000'000)), Taken(At(12, 0, 0, 500'000'000)), Taken(At(12, 0, 0, 50'000'000)),
       Taken(At(12, 0, 0))},
-     {"IMG_4", "IMG_3", "IMG_2", "IMG_1"}, 0},
+     {"IMG_4", "IMG_3", "IMG_2", "IMG_1"}, 0, 0},
     {"a_photo_without_date_taken_goes_by_its_file_date", {"scan.jpg", "morning.jpg", "evening.jpg"},
      {FileDateOnly(At(11, 0)), Taken(At(10, 0)), Taken(At(12, 0))},
-     {"morning.jpg", "scan.jpg", "evening.jpg"}, 1},
+     {"morning.jpg", "scan.jpg", "evening.jpg"}, 1, 0},
     {"a_photo_without_any_date_goes_last", {"broken.jpg", "b.jpg", "a.jpg"},
      {Unreadable, Taken(At(10, 0)), FileDateOnly(At(9, 0))},
-     {"a.jpg", "b.jpg", "broken.jpg"}, 2},
+     {"a.jpg", "b.jpg", "broken.jpg"}, 2, 1},
     {"equal_times_go_by_natural_name", {"IMG_10.jpg", "img_2.jpg", "IMG_2.jpg"},
      {Taken(At(10, 0)), Taken(At(10, 0)), Taken(At(10, 0))},
-     {"IMG_2.jpg", "img_2.jpg", "IMG_10.jpg"}, 0},
+     {"IMG_2.jpg", "img_2.jpg", "IMG_10.jpg"}, 0, 0},
     {"a_date_taken_and_an_equal_file_date_go_by_name", {"b.jpg", "a.jpg"},
      {Taken(At(10, 0)), FileDateOnly(At(10, 0))},
-     {"a.jpg", "b.jpg"}, 1},
-    {"photos_without_any_date_go_by_name", {"z.jpg", "y.jpg"}, {Unreadable, Unreadable}, {"y.jpg", "z.jpg"}, 2},
+     {"a.jpg", "b.jpg"}, 1, 0},
+    {"photos_without_any_date_go_by_name", {"z.jpg", "y.jpg"}, {Unreadable, Unreadable}, {"y.jpg", "z.jpg"}, 2, 2},
 };
 INSTANTIATE_NAMED_CASES(Cases, OrderByDateTakenTest, DateTakenCases);
 

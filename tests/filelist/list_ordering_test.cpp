@@ -82,12 +82,34 @@ TEST_F(OrderListTest, AReadingGivenUpGivesNoOrder)
         }));
 }
 
-TEST(PlacedByFileDateNote, CountsThePhotosWithoutADateTaken)
+struct NoteCase
 {
-    EXPECT_EQ(PlacedByFileDateNote(1, 480),
-              "1 of the 480 files has no date taken; it was placed by the date its file was last changed.");
-    EXPECT_EQ(PlacedByFileDateNote(12, 480),
-              "12 of the 480 files have no date taken; they were placed by the date their files were last changed.");
+    const char* name;
+    std::size_t withoutDateTaken;
+    std::size_t unreadable;
+    const char* note;
+};
+
+class WithoutDateTakenNoteTest : public ::testing::TestWithParam<NoteCase>
+{
+};
+
+TEST_P(WithoutDateTakenNoteTest, CountsThePhotosPlacedByFileDateAndThoseUnread)
+{
+    const NoteCase& c = GetParam();
+    EXPECT_EQ(WithoutDateTakenNote({{}, c.withoutDateTaken, c.unreadable}, 480), c.note);
 }
+
+const NoteCase NoteCases[] = {
+    {"one_placed", 1, 0,
+     "1 of the 480 files has no date taken; it was placed by the date its file was last changed."},
+    {"several_placed", 12, 0,
+     "12 of the 480 files have no date taken; they were placed by the date their files were last changed."},
+    {"placed_and_unread", 4, 1,
+     "3 of the 480 files have no date taken; they were placed by the date their files were last changed. "
+     "1 of the 480 files could not be read at all; it was put last."},
+    {"only_unread", 2, 2, "2 of the 480 files could not be read at all; they were put last."},
+};
+INSTANTIATE_NAMED_CASES(Notes, WithoutDateTakenNoteTest, NoteCases);
 
 } // namespace
