@@ -128,8 +128,8 @@ def every_visible_window(session):
                           capture_output=True, text=True).stdout.split()
 
 
-def wait_gone(session, window):
-    wait_for(lambda: window not in every_visible_window(session), "the window to close")
+def wait_gone(session, window, what="the window to close"):
+    wait_for(lambda: window not in every_visible_window(session), what)
 
 
 def geometry(session, window):
@@ -237,6 +237,37 @@ def drag_onto_list(session, window, paths):
     action = source.stdout.readline().strip()
     source.kill()
     assert action == "CopyAction", f"the drop was taken as {action}"
+
+
+def add_by_dialog(session, window, tarvos, folder, names):
+    """"Add Image File(s)": the folder typed into the dialog's name box, then the names."""
+    click_control(session, window, "Add Image File(s)")
+    dialog = wait_window(session, ADD_FILES_TITLE, tarvos)
+    session.type_text(folder + "\\")
+    session.key("Return")
+    session.type_text(" ".join(f'"{name}"' for name in names))
+    session.key("Return")
+    wait_gone(session, dialog, "the file dialog to close")
+
+
+def drop_and_run(session, window, tarvos, paths):
+    """Drags the paths onto the list, then starts the run once the list holds them, and
+    gives the run's end message. The program takes dropped files after the drop has
+    ended, and a run started before that finds an empty list, says so and changes
+    nothing. Wine now and then loses an X drop on its way to the program (the drag
+    source is told it was taken, and no drop reaches the window): the drag is made again
+    then, as a user would."""
+    for _ in range(3):
+        drag_onto_list(session, window, paths)
+
+        def ran():
+            text = start_run(session, window, tarvos)
+            return None if text == "No files added." else text
+        try:
+            return wait_for(ran, "a run on the dropped files", timeout=20)
+        except AssertionError:
+            print("Wine lost a drop on its way to the program; dragging again")
+    raise AssertionError("three drops never reached the list")
 
 
 def start_run(session, window, tarvos):
@@ -371,10 +402,8 @@ def drop_file_and_folder(session, wine, program, screenshots):
     tarvos, window = start_program(session, wine, program)
     session.xdotool("windowmove", "--sync", window, 0, 0)
     type_into(session, window, "Save Results To This Folder", destination)
-    drag_onto_list(session, window, [single, wine.on_disk(folder)])
+    text = drop_and_run(session, window, tarvos, [single, wine.on_disk(folder)])
     screenshot(session, window, os.path.join(screenshots, "wine-dropped.png"))
-
-    text = start_run(session, window, tarvos)
     assert text.startswith("Done."), text
     assert_numbered_copies(wine, destination, [single, *inside])
     close_window(session, window, tarvos)
@@ -485,9 +514,9 @@ def letter_case_rename_in_place(session, wine, program, screenshots):
 
 
 def order_by_date_taken(session, wine, program, screenshots):
-    """Two folders of photos from a camera and a phone, dropped on the list folder by
-    folder, are put in the order they were taken from the list's menu, opened by the
-    right button; the run numbers them in that order."""
+    """Two folders of photos from a camera and a phone, added folder by folder, are put
+    in the order they were taken from the list's menu, opened by the right button; the
+    run numbers them in that order."""
     shots = [("C:\\Fotos\\Kamera\\IMG_0001.JPG", "2024:05:01 09:00:00", None),
              ("C:\\Fotos\\Handy \u00dc\\PXL_0001.jpg", "2024:05:01 10:30:00", None),
              ("C:\\Fotos\\Kamera\\IMG_0002.JPG", "2024:05:01 11:00:00", None),
@@ -503,19 +532,34 @@ def order_by_date_taken(session, wine, program, screenshots):
     tarvos, window = start_program(session, wine, program)
     session.xdotool("windowmove", "--sync", window, 0, 0)
     type_into(session, window, "Save Results To This Folder", destination)
-    folders = [wine.on_disk("C:\\Fotos\\Kamera"), wine.on_disk("C:\\Fotos\\Handy \u00dc")]
-    drag_onto_list(session, window, folders)
+    for folder in ("C:\\Fotos\\Kamera", "C:\\Fotos\\Handy \u00dc"):
+        names = sorted((path.rsplit("\\", 1)[1] for path, _, _ in shots if path.startswith(folder + "\\")),
+                       reverse=True)
+        add_by_dialog(session, window, tarvos, folder, names)
+    activate(session, window)
 
     before = every_visible_window(session)
     left, top, width, _ = CONTROLS["Image File(s)"]
     x, y, _, _ = geometry(session, window)
     # The first item's row, below the column's header.
-    session.click_at(x + (left + width // 2) // TWIPS_PER_PIXEL, y + top // TWIPS_PER_PIXEL + 28, button=3)
-    menu = wait_for(lambda: next((w for w in every_visible_window(session) if w not in before), None),
-                    "the list's menu")
+    click = (x + (left + width // 2) // TWIPS_PER_PIXEL, y + top // TWIPS_PER_PIXEL + 28)
+    session.click_at(*click, button=3)
+
+    # The menu is the new window that opens where the button was pressed; Wine may show
+    # other windows of its own meanwhile.
+    def menu_shown():
+        for new in (w for w in every_visible_window(session) if w not in before):
+            mx, my, mw, mh = geometry(session, new)
+            if mx <= click[0] + 2 and my <= click[1] + 2 and click[0] < mx + mw and click[1] < my + mh + 40 \
+                    and mw < 600:
+                return new
+        return None
+    menu = wait_for(menu_shown, "the list's menu")
     picture_of_window(session, menu, os.path.join(screenshots, "wine-list-menu.png"))
-    session.key("Down", "Return")
-    wait_gone(session, menu)
+    # "Order by Date Taken" is the menu's first entry.
+    mx, my, _, _ = geometry(session, menu)
+    session.click_at(mx + 50, my + 14)
+    wait_gone(session, menu, "the list's menu to close")
 
     text = start_run(session, window, tarvos)
     assert text.startswith("Done."), text
@@ -530,9 +574,8 @@ def unpack(zip_path, wine):
     return UNPACKED_INTO + "\\Tarvos\\tarvos.exe"
 
 
-CASES = (first_start_and_typical_request, damaged_pointer_reported, drop_file_and_folder,
-         add_all_matches_long_names_only, samples_after_the_program_moved, letter_case_rename_in_place,
-         order_by_date_taken)
+CASES = (first_start_and_typical_request, damaged_pointer_reported, order_by_date_taken, drop_file_and_folder,
+         add_all_matches_long_names_only, samples_after_the_program_moved, letter_case_rename_in_place)
 
 
 def main():
