@@ -329,13 +329,7 @@ def first_start_and_typical_request(session, wine, program, screenshots):
     type_into(session, window, "Count Format", "_00")
     wait_for(lambda: wine.settings().get("Text2") == "_00", "the count format in the registry", seen=wine.settings)
 
-    click_control(session, window, "Add Image File(s)")
-    dialog = wait_window(session, ADD_FILES_TITLE, tarvos)
-    session.type_text(pictures + "\\")
-    session.key("Return")
-    session.type_text(" ".join(f'"{name}"' for name in names))
-    session.key("Return")
-    wait_gone(session, dialog)
+    add_by_dialog(session, window, tarvos, pictures, names)
 
     type_into(session, window, "Save Results To This Folder", destination + "\\")
     wait_for(lambda: wine.settings().get("Text3") == destination + "\\", "the destination in the registry",
@@ -494,13 +488,7 @@ def letter_case_rename_in_place(session, wine, program, screenshots):
 
     tarvos, window = start_program(session, wine, program, prefix="A", count_format="0")
     type_into(session, window, "Save Results To This Folder", folder)
-    click_control(session, window, "Add Image File(s)")
-    dialog = wait_window(session, ADD_FILES_TITLE, tarvos)
-    session.type_text(folder + "\\")
-    session.key("Return")
-    session.type_text('"a1.JPG"')
-    session.key("Return")
-    wait_gone(session, dialog)
+    add_by_dialog(session, window, tarvos, folder, ["a1.JPG"])
     text = start_run(session, window, tarvos)
     names = os.listdir(wine.on_disk(folder))
     assert len(names) == 1, names
