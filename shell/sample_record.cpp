@@ -49,9 +49,11 @@ std::vector<std::string> SamplePathsFollowingTheFolder(const std::vector<std::st
     if (std::any_of(recorded.begin(), recorded.end(), exists))
         return recorded;
     std::vector<std::string> moved;
+    // Only names of files in the sample folder follow it; "." and ".." name folders.
     for (const std::string& path : recorded) {
-        if (!FileNamePart(path).empty())
-            moved.push_back(InFolder(SampleFolder(programFolder), FileNamePart(path)));
+        const std::string name = FileNamePart(path);
+        if (!name.empty() && name != "." && name != "..")
+            moved.push_back(InFolder(SampleFolder(programFolder), name));
     }
     return std::any_of(moved.begin(), moved.end(), exists) ? moved : recorded;
 }

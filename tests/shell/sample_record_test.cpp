@@ -91,6 +91,8 @@ const FollowCase FollowCases[] = {
     {"no_sample_anywhere_keeps_the_record", {"old/Samples/a.jpg"}, {"new/Samples/other.jpg"},
      {"old/Samples/a.jpg"}},
     {"empty_record_stays_empty", {""}, {"new/Samples/a.jpg"}, {""}},
+    {"a_name_that_leaves_the_folder_does_not_follow", {"old/Samples/..", "old/Samples/a.jpg"},
+     {"new/Samples/a.jpg"}, {"new/Samples/a.jpg"}},
 };
 INSTANTIATE_NAMED_CASES(Table, SampleFolderFollowTest, FollowCases);
 
