@@ -188,6 +188,8 @@ public:
     };
     // Empty when another process holds the folder's lock.
     virtual std::unique_ptr<FolderLock> lockFolder(const std::string& folder) const = 0;
+    // Whether another process holds the folder's lock now; takes nothing and creates nothing.
+    virtual bool folderLockHeld(const std::string& folder) const = 0;
     // Whether a run, live or killed, may have left hidden temporary files in folder;
     // false only where none can be there. Cheap whatever the folder holds.
     virtual bool mayHoldRunRemains(const std::string& folder) const = 0;

@@ -160,11 +160,11 @@ void CopyBatch::CopyIfPossible(const std::string& source, const std::string& tar
     item.target = CleanPath(target);
     Folder& folder = folderOf(item.target);
     if (!folder.exists)
-        return notCopied(index, "the destination folder does not exist");
+        return notCopied(index, NoFolderReason);
     if (folder.recovery.outcome == Recovery::Outcome::Busy)
-        return notCopied(index, "another Tarvos window is renaming photos into its folder");
+        return notCopied(index, FolderBusyReason);
     if (folder.recovery.outcome == Recovery::Outcome::Untrusted)
-        return notCopied(index, "its folder holds notes that Tarvos did not write for you");
+        return notCopied(index, FolderUntrustedReason);
     const std::size_t name = NameKey(item.target);
     if (!folder.names.contains(name)) {
         folder.names.insert(name);

@@ -57,6 +57,8 @@ public:
     void finish();
 
     const std::vector<GuardItem>& items() const { return m_items; }
+    // The items as they ended, once the batch is finished.
+    std::vector<GuardItem> takeItems() { return std::move(m_items); }
     // The run's notes that could not be removed at its end (a folder turned read-only).
     const std::vector<std::string>& notesLeft() const { return m_notesLeft; }
 

@@ -32,26 +32,26 @@ RenameRun::RenameRun(const FileSystem& fileSystem, EventPump& pump, RenameRunVie
 {
 }
 
-void RenameRun::run(ErrorTrap& trap)
+RunEnd RenameRun::run(ErrorTrap& trap)
 {
     if (trap.test(100, [&] { return m_view.itemCount() == 0; })) {
         trap.step(150, [&] { m_view.showMessage("No files added."); });
-        return;
+        return {RunEnd::Stop::NoFiles, {}};
     }
     if (trap.test(102, [&] { return !IsFolder(m_view.destination(), m_fileSystem); })) {
         trap.step(148, [&] { m_view.showMessage("Folder does not exist. Please select another folder."); });
-        return;
+        return {RunEnd::Stop::NoFolder, {}};
     }
     CopyBatch batch(m_fileSystem, m_pump,
                     {[this] { return m_view.itemCount(); }, [this](int position) { return m_view.itemText(position); }});
-    bool refused = false;
+    RunEnd::Stop refused = RunEnd::Stop::None;
     trap.step(104, [&] {
         refused = refusedFolder(batch);
-        if (!refused)
+        if (refused == RunEnd::Stop::None)
             m_view.setBusy(true);
     });
-    if (refused)
-        return;
+    if (refused != RunEnd::Stop::None)
+        return {refused, {}};
 
     int count = 0;
     trap.step(106, [&] { count = m_view.itemCount(); });
@@ -61,12 +61,13 @@ void RenameRun::run(ErrorTrap& trap)
     }
     trap.step(134, [&] { batch.finish(); });
     if (m_view.stopRequested())
-        return;
+        return {RunEnd::Stop::None, batch.takeItems()};
 
     trap.step(144, [&] { m_view.setBusy(false); });
     trap.step(140, [&] { m_view.setBarPosition(0); });
     trap.step(142, [&] { m_view.setBarText("Progress Bar"); });
     trap.step(146, [&] { m_view.showMessage(EndMessage(batch.items(), count, batch.notesLeft())); });
+    return {RunEnd::Stop::None, batch.takeItems()};
 }
 
 // A step that fails for an item costs that item its copy: nothing is copied under its
@@ -97,17 +98,19 @@ void RenameRun::copyItem(ErrorTrap& trap, CopyBatch& batch, int number)
 // One run at a time in a folder: a run that another window holds there, or notes that
 // do not prove to be ours, stop this one before it changes anything. What a run killed
 // there left is finished first.
-bool RenameRun::refusedFolder(CopyBatch& batch)
+RunEnd::Stop RenameRun::refusedFolder(CopyBatch& batch)
 {
     const std::string folder = m_view.destination();
     const Recovery recovery = batch.open(folder);
-    if (recovery.outcome == Recovery::Outcome::Busy)
+    if (recovery.outcome == Recovery::Outcome::Busy) {
         m_view.showMessage("Another Tarvos window is renaming photos into " + folder + ". Start again when it is done.");
-    else if (recovery.outcome == Recovery::Outcome::Untrusted)
+        return RunEnd::Stop::FolderBusy;
+    }
+    if (recovery.outcome == Recovery::Outcome::Untrusted) {
         m_view.showMessage(UntrustedNotesText(folder, recovery.why));
-    else
-        return false;
-    return true;
+        return RunEnd::Stop::FolderUntrusted;
+    }
+    return RunEnd::Stop::None;
 }
 
 } // namespace tarvos

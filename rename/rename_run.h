@@ -1,6 +1,9 @@
 #pragma once
 
+#include "rename/guard_item.h"
+
 #include <string>
+#include <vector>
 
 namespace tarvos {
 
@@ -9,6 +12,15 @@ class ErrorTrap;
 class EventPump;
 class FileSystem;
 class RenameRunView;
+
+// How a run ended: the check that stopped it before its first item, or the items as
+// the run left them.
+struct RunEnd
+{
+    enum class Stop { None, NoFiles, NoFolder, FolderBusy, FolderUntrusted };
+    Stop stop = Stop::None;
+    std::vector<GuardItem> items;
+};
 
 // The run of "Start Renaming Images": a copy of every listed file, in list order, in
 // the destination folder under its new name. Each step carries the number that the
@@ -19,11 +31,11 @@ class RenameRun
 public:
     RenameRun(const FileSystem& fileSystem, EventPump& pump, RenameRunView& view);
 
-    void run(ErrorTrap& trap);
+    RunEnd run(ErrorTrap& trap);
 
 private:
     void copyItem(ErrorTrap& trap, CopyBatch& batch, int number);
-    bool refusedFolder(CopyBatch& batch);
+    RunEnd::Stop refusedFolder(CopyBatch& batch);
 
     const FileSystem& m_fileSystem;
     EventPump& m_pump;

@@ -507,6 +507,11 @@ std::unique_ptr<FileSystem::FolderLock> PosixFileSystem::lockFolder(const std::s
     return PosixLockFolder(folder);
 }
 
+bool PosixFileSystem::folderLockHeld(const std::string& folder) const
+{
+    return PosixFolderLockHeld(folder);
+}
+
 bool PosixFileSystem::mayHoldRunRemains(const std::string& folder) const
 {
     return PosixMayHoldRunRemains(folder);

@@ -40,6 +40,7 @@ public:
     std::optional<ContentDigest> contentDigest(const std::string& path) const override;
     std::unique_ptr<FolderLock> lockFolder(const std::string& folder) const override;
     bool mayHoldRunRemains(const std::string& folder) const override;
+    bool folderLockHeld(const std::string& folder) const override;
     OwnTextFile readOwnTextFile(const std::string& path, std::size_t maxBytes) const override;
     std::unique_ptr<Log> createLog(const std::string& path) const override;
     void flushToDisk(const std::string& path) const override;

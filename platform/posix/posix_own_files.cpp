@@ -163,6 +163,18 @@ std::unique_ptr<FileSystem::FolderLock> PosixLockFolder(const std::string& folde
     }
 }
 
+bool PosixFolderLockHeld(const std::string& folder)
+{
+    const std::string path = InFolder(folder, FolderLockName);
+    Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(file.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 OwnTextFile PosixReadOwnTextFile(const std::string& path, std::size_t maxBytes)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -16,6 +16,7 @@ namespace tarvos {
 // it last, so a folder without one holds nothing a run left.
 bool PosixMayHoldRunRemains(const std::string& folder);
 std::unique_ptr<FileSystem::FolderLock> PosixLockFolder(const std::string& folder);
+bool PosixFolderLockHeld(const std::string& folder);
 OwnTextFile PosixReadOwnTextFile(const std::string& path, std::size_t maxBytes);
 std::unique_ptr<FileSystem::Log> PosixCreateLog(const std::string& path);
 bool PosixSameContent(const std::string& one, const std::string& other);

@@ -352,6 +352,11 @@ std::unique_ptr<FileSystem::FolderLock> WindowsFileSystem::lockFolder(const std:
     return WindowsLockFolder(folder);
 }
 
+bool WindowsFileSystem::folderLockHeld(const std::string& folder) const
+{
+    return WindowsFolderLockHeld(folder);
+}
+
 bool WindowsFileSystem::mayHoldRunRemains(const std::string& folder) const
 {
     return WindowsMayHoldRunRemains(folder);

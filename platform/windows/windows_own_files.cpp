@@ -116,6 +116,12 @@ std::unique_ptr<FileSystem::FolderLock> WindowsLockFolder(const std::string& fol
     return std::make_unique<WindowsFolderLock>(std::move(file));
 }
 
+// The lock file goes with the handle that holds it, so a lock file that is there is held.
+bool WindowsFolderLockHeld(const std::string& folder)
+{
+    return GetFileAttributesW(WidePath(InFolder(folder, FolderLockName)).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 OwnTextFile WindowsReadOwnTextFile(const std::string& path, std::size_t maxBytes)
 {
     const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());

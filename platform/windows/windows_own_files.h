@@ -15,6 +15,7 @@ namespace tarvos {
 // The lock goes with its handle, so only the hidden temporaries themselves tell.
 bool WindowsMayHoldRunRemains(const std::string& folder);
 std::unique_ptr<FileSystem::FolderLock> WindowsLockFolder(const std::string& folder);
+bool WindowsFolderLockHeld(const std::string& folder);
 OwnTextFile WindowsReadOwnTextFile(const std::string& path, std::size_t maxBytes);
 bool WindowsSameContent(const std::string& one, const std::string& other);
 std::optional<ContentDigest> WindowsContentDigest(const std::string& path);

@@ -2,7 +2,12 @@
 #include "platform/qt/path_text.h"
 #include "platform/card_letter_case.h"
 #include "platform/unicode_text.h"
+#include "common/error_trap.h"
+#include "platform/event_pump.h"
 #include "rename/placing_journal.h"
+#include "rename/rename_run.h"
+#include "rename/rename_run_view.h"
+#include "rename/run_preview.h"
 #include "shell/qt/settings_store.h"
 #include "support/child_process.h"
 #include "support/event_rounds.h"
@@ -10,6 +15,7 @@
 #include "support/forwarding_file_system.h"
 #include "support/mounted_image.h"
 #include "support/named_cases.h"
+#include "support/recording_reporter.h"
 #include "platform/platform_error.h"
 
 #include <QPushButton>
@@ -734,6 +740,76 @@ const Scenario Scenarios[] = {
      .after = {{"Pics/caf\xE9.JPG", "photo caf\xE9"}, {"Party/Birthday-001.JPG", "photo caf\xE9"}}},
 };
 INSTANTIATE_NAMED_CASES(Scenarios, PhotoGuardTest, Scenarios);
+
+// The run of a request with nothing shown, as a run from the window makes it.
+class RequestView : public RenameRunView
+{
+public:
+    explicit RequestView(const RunRequest& request)
+        : m_request(request)
+    {
+    }
+    int itemCount() const override { return static_cast<int>(m_request.items.size()); }
+    std::string itemText(int position) const override { return m_request.items.at(position - 1); }
+    std::string prefix() const override { return m_request.prefix; }
+    std::string countFormat() const override { return m_request.countFormat; }
+    std::string destination() const override { return m_request.destination; }
+    bool stopRequested() const override { return false; }
+    void setBarText(const std::string&) override {}
+    void setBarPosition(double) override {}
+    void setBusy(bool) override {}
+    void showMessage(const std::string&) override {}
+
+private:
+    const RunRequest& m_request;
+};
+
+class NoEvents : public EventPump
+{
+public:
+    void processPendingEvents() override {}
+};
+
+std::vector<std::string> Described(const std::vector<PreviewRow>& rows)
+{
+    std::vector<std::string> lines;
+    for (const PreviewRow& row : rows)
+        lines.push_back(std::to_string(row.position) + " " + row.newPath + ": " + row.words);
+    return lines;
+}
+
+using PreviewTest = PhotoGuardTest;
+
+// What the preview says of each item is what the run then does, and the preview leaves
+// every file, hidden ones too, as it was.
+TEST_P(PreviewTest, SaysWhatTheRunDoesAndWritesNothing)
+{
+    const Scenario& scenario = GetParam();
+    if (scenario.moment.kind != Moment::Kind::Nothing || scenario.countFormats.size() != 1)
+        GTEST_SKIP() << "the files or the boxes change during the run";
+    RunRequest request{{}, scenario.prefix, scenario.countFormats.front(), path(scenario.destination)};
+    for (const std::string& item : scenario.list)
+        request.items.push_back(path(item));
+    const Files before = Snapshot(m_disk->root(), ignoresCase());
+
+    const RunPreview preview = PreviewRun(FileSystem::native(), request, [] { return false; }, [](double) {});
+    EXPECT_EQ(Snapshot(m_disk->root(), ignoresCase()), before);
+
+    RequestView view(request);
+    NoEvents events;
+    RecordingReporter reporter;
+    ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
+    const RunEnd end = RenameRun(FileSystem::native(), events, view).run(trap);
+    const auto heldAFile = [&](const std::string& newPath) {
+        const std::string relative = newPath.substr(m_disk->root().size() + 1);
+        const auto found = before.find(ignoresCase() ? CardUpperCaseName(relative) : relative);
+        return found != before.end() && !found->second.starts_with("link:");
+    };
+    EXPECT_EQ(Described(preview.rows), Described(RowsOf(end, request, heldAFile)));
+    EXPECT_TRUE(preview.errors.empty());
+}
+
+INSTANTIATE_NAMED_CASES(Scenarios, PreviewTest, Scenarios);
 
 } // namespace
 

@@ -58,6 +58,7 @@ public:
     {
         return m_inner.lockFolder(folder);
     }
+    bool folderLockHeld(const std::string& folder) const override { return m_inner.folderLockHeld(folder); }
     bool mayHoldRunRemains(const std::string& folder) const override { return m_inner.mayHoldRunRemains(folder); }
     OwnTextFile readOwnTextFile(const std::string& path, std::size_t maxBytes) const override
     {
