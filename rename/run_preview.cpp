@@ -65,10 +65,28 @@ private:
     double m_lastPercent = -1;
 };
 
-class NoEvents : public EventPump
+// Thrown through the run, which takes it for no error of its own, to end a preview
+// that is no longer wanted.
+struct PreviewCancelled
+{
+};
+
+// No window to serve between items: the run's pauses are where a cancel takes effect.
+class CancellingEvents : public EventPump
 {
 public:
-    void processPendingEvents() override {}
+    explicit CancellingEvents(const std::function<bool()>& cancelled)
+        : m_cancelled(cancelled)
+    {
+    }
+    void processPendingEvents() override
+    {
+        if (m_cancelled())
+            throw PreviewCancelled();
+    }
+
+private:
+    const std::function<bool()>& m_cancelled;
 };
 
 class CollectedErrors : public ErrorReporter
@@ -157,11 +175,16 @@ RunPreview PreviewRun(const FileSystem& fileSystem, const RunRequest& request, c
 {
     RunPreview preview;
     const PreviewFileSystem unwritten(fileSystem);
-    NoEvents noEvents;
+    CancellingEvents events(cancelled);
     PreviewRunView view(request, cancelled, progress, preview.stopMessage);
     CollectedErrors errors(preview.errors);
     ErrorTrap trap(errors, Form1Project, "Form1", "PushButton2_Click");
-    const RunEnd end = RenameRun(unwritten, noEvents, view).run(trap);
+    RunEnd end;
+    try {
+        end = RenameRun(unwritten, events, view).run(trap);
+    } catch (const PreviewCancelled&) {
+        return {};
+    }
     if (end.stop == RunEnd::Stop::None)
         preview.stopMessage.clear();
     const std::unordered_set<std::string> replaced = unwritten.replacedFiles();

@@ -52,8 +52,9 @@ struct RunPreview
 std::vector<PreviewRow> PendingRows(const RunRequest& request);
 
 // The run itself, carried out on a preview of the file system that writes nothing, and
-// what it did to each item. cancelled is asked between items; a cancelled preview is
-// left unfinished. progress gets the share of items done, in percent.
+// what it did to each item. cancelled is asked between items and now and then as the
+// waiting copies are placed; a cancelled preview comes back empty. progress gets the
+// share of items done, in percent, once for each whole percent.
 RunPreview PreviewRun(const FileSystem& fileSystem, const RunRequest& request, const std::function<bool()>& cancelled,
                       const std::function<void(double percent)>& progress);
 

@@ -23,6 +23,7 @@ public:
     bool IsInFileList(const QString& text) const;
     int count() const { return static_cast<int>(m_items.size()); }
     QString itemText(int position) const { return m_items.at(position - 1); }
+    const QStringList& texts() const { return m_items; }
     void setItemText(int position, const QString& text);
     void removeItem(int position);
     void clear();

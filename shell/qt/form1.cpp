@@ -1,10 +1,12 @@
 #include "shell/qt/form1.h"
 
+#include "rename/qt/preview_window.h"
+
 #include "filelist/dialog_selection.h"
 #include "filelist/dropped_files.h"
 #include "filelist/qt/file_list.h"
 #include "filelist/qt/file_list_view.h"
-#include "filelist/qt/list_order_menu.h"
+#include "filelist/qt/list_menu.h"
 #include "folders/qt/folder_picker.h"
 #include "folders/folder_tree_files.h"
 #include "folders/folder_walk.h"
@@ -67,8 +69,8 @@ Form1::Form1(const Form1Services& services, QWidget* parent)
     , m_errorReport(services.desktop)
     , m_oneAction([this](bool held) {
         m_controls.ListView1->setAcceptDrops(!held);
-        if (m_orderMenu)
-            m_orderMenu->refresh();
+        if (m_listMenu)
+            m_listMenu->refresh();
     })
     , m_samples(services.settings, services.fileSystem, *this, services.desktop, services.programFolder)
 {
@@ -114,10 +116,11 @@ void Form1::connectHandlers()
             m_itemDrag->MouseMove(at);
     });
     connect(m_controls.ListView1, &FileListView::mouseUp, this, [this] { m_itemDrag->MouseUp(); });
-    m_orderMenu = new ListOrderMenu(*m_controls.ListView1, [this] { return m_oneAction.held(); });
-    connect(m_controls.ListView1, &FileListView::menuAsked, m_orderMenu, &ListOrderMenu::showAt);
-    connect(m_orderMenu, &ListOrderMenu::orderChosen, this, &Form1::ListView1_Order);
-    connect(m_orderMenu, &ListOrderMenu::moveChosen, this, &Form1::ListView1_Move);
+    m_listMenu = new ListMenu(*m_controls.ListView1, [this] { return m_oneAction.held(); });
+    connect(m_controls.ListView1, &FileListView::menuAsked, m_listMenu, &ListMenu::showAt);
+    connect(m_listMenu, &ListMenu::orderChosen, this, &Form1::ListView1_Order);
+    connect(m_listMenu, &ListMenu::moveChosen, this, &Form1::ListView1_Move);
+    connectPreview();
     // The file manager is let go before a dropped folder is walked.
     connect(m_controls.ListView1, &FileListView::filesDropped, this, &Form1::ListView1_OLEDragDrop,
             Qt::QueuedConnection);
@@ -345,6 +348,8 @@ void Form1::PushButton2_Click()
     m_renaming = true;
     RenameRun(m_services.fileSystem, *this, view).run(trap);
     m_renaming = false;
+    if (m_preview)
+        m_preview->requestChanged();
     if (m_closeRequested)
         Form_Unload();
 }

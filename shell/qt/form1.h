@@ -23,7 +23,8 @@ namespace tarvos {
 class Desktop;
 class ErrorTrap;
 class FileSystem;
-class ListOrderMenu;
+class ListMenu;
+class PreviewWindow;
 class PhotoMetadata;
 class SettingsStore;
 
@@ -99,6 +100,8 @@ private:
     void showTip(const char* procedure, const QString& tip);
     void ListView1_Order(ListOrderKind kind);
     void ListView1_Move(ListMove move);
+    void ListView1_Preview();
+    void connectPreview();
     std::vector<std::string> listedPaths() const;
 
     void processPendingEvents() override;
@@ -113,7 +116,9 @@ private:
     SampleFiles m_samples;
     std::optional<ItemDrag> m_itemDrag;
     // The list's menu of orders and moves, beside the controls of the design.
-    ListOrderMenu* m_orderMenu = nullptr;
+    ListMenu* m_listMenu = nullptr;
+    // "Preview All New Names", made when first asked for.
+    PreviewWindow* m_preview = nullptr;
     std::optional<QCursor> m_handCursor;
     QString m_appTitle;
     int m_mousePointer = DefaultPointer;

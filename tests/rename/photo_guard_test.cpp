@@ -785,8 +785,6 @@ using PreviewTest = PhotoGuardTest;
 TEST_P(PreviewTest, SaysWhatTheRunDoesAndWritesNothing)
 {
     const Scenario& scenario = GetParam();
-    if (scenario.moment.kind != Moment::Kind::Nothing || scenario.countFormats.size() != 1)
-        GTEST_SKIP() << "the files or the boxes change during the run";
     RunRequest request{{}, scenario.prefix, scenario.countFormats.front(), path(scenario.destination)};
     for (const std::string& item : scenario.list)
         request.items.push_back(path(item));
@@ -809,7 +807,18 @@ TEST_P(PreviewTest, SaysWhatTheRunDoesAndWritesNothing)
     EXPECT_TRUE(preview.errors.empty());
 }
 
-INSTANTIATE_NAMED_CASES(Scenarios, PreviewTest, Scenarios);
+// The rows where neither the files nor the boxes change while the run goes on.
+std::vector<Scenario> UnchangedDuringTheRun()
+{
+    std::vector<Scenario> rows;
+    for (const Scenario& scenario : Scenarios) {
+        if (scenario.moment.kind == Moment::Kind::Nothing && scenario.countFormats.size() == 1)
+            rows.push_back(scenario);
+    }
+    return rows;
+}
+
+INSTANTIATE_NAMED_CASES(Scenarios, PreviewTest, UnchangedDuringTheRun());
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "filelist/qt/list_order_menu.h"
+#include "filelist/qt/list_menu.h"
 
 #include "filelist/qt/file_list_view.h"
 
@@ -41,14 +41,14 @@ constexpr MoveEntry MoveEntries[] = {
 
 } // namespace
 
-ListOrderMenu::ListOrderMenu(FileListView& view, std::function<bool()> busy)
+ListMenu::ListMenu(FileListView& view, std::function<bool()> busy)
     : QObject(&view)
     , m_view(view)
     , m_busy(std::move(busy))
     , m_menu(new QMenu(&view))
 {
     m_menu->setObjectName(QStringLiteral("ListMenu"));
-    m_menu->setAccessibleName(QStringLiteral("Order the list"));
+    m_menu->setAccessibleName(QStringLiteral("List"));
     for (std::size_t at = 0; at < std::size(OrderEntries); ++at) {
         const OrderEntry& entry = OrderEntries[at];
         m_orders[at] = addEntry(QString::fromLatin1(entry.text), entry.name);
@@ -64,26 +64,33 @@ ListOrderMenu::ListOrderMenu(FileListView& view, std::function<bool()> busy)
         m_view.addAction(m_moves[at]);
         connect(m_moves[at], &QAction::triggered, this, [this, move = entry.move] { emit moveChosen(move); });
     }
-    connect(m_menu, &QMenu::aboutToShow, this, &ListOrderMenu::refresh);
+    m_menu->addSeparator();
+    m_preview = addEntry(QStringLiteral("Preview All New Names\u2026"), "PreviewAllNewNames");
+    // Anywhere in the window, so that it can be asked for while typing in a box.
+    m_preview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_preview->setShortcutContext(Qt::WindowShortcut);
+    m_view.addAction(m_preview);
+    connect(m_preview, &QAction::triggered, this, &ListMenu::previewChosen);
+    connect(m_menu, &QMenu::aboutToShow, this, &ListMenu::refresh);
     QAbstractItemModel* items = m_view.model();
     for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(items, changed, this, &ListOrderMenu::refresh);
-    connect(items, &QAbstractItemModel::modelReset, this, &ListOrderMenu::refresh);
-    connect(items, &QAbstractItemModel::layoutChanged, this, &ListOrderMenu::refresh);
-    connect(m_view.selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListOrderMenu::refresh);
+        connect(items, changed, this, &ListMenu::refresh);
+    connect(items, &QAbstractItemModel::modelReset, this, &ListMenu::refresh);
+    connect(items, &QAbstractItemModel::layoutChanged, this, &ListMenu::refresh);
+    connect(m_view.selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListMenu::refresh);
     refresh();
 }
 
-ListOrderMenu::~ListOrderMenu() = default;
+ListMenu::~ListMenu() = default;
 
-QAction* ListOrderMenu::addEntry(const QString& text, const char* name)
+QAction* ListMenu::addEntry(const QString& text, const char* name)
 {
     QAction* action = m_menu->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
     return action;
 }
 
-void ListOrderMenu::refresh()
+void ListMenu::refresh()
 {
     const bool free = !m_busy();
     const auto count = static_cast<std::size_t>(m_view.model()->rowCount());
@@ -93,9 +100,10 @@ void ListOrderMenu::refresh()
     for (std::size_t at = 0; at < std::size(MoveEntries); ++at)
         m_moves[at]->setEnabled(free && selected > 0 &&
                                 CanMove(count, static_cast<std::size_t>(selected - 1), MoveEntries[at].move));
+    m_preview->setEnabled(free && count > 0);
 }
 
-void ListOrderMenu::showAt(QPoint globalPosition)
+void ListMenu::showAt(QPoint globalPosition)
 {
     m_menu->popup(globalPosition);
 }

@@ -16,17 +16,17 @@ namespace tarvos {
 
 class FileListView;
 
-// The list's menu: the orders of the whole list and the moves of its selected item, each
-// also on a key of its own where the menu shows it. An entry that cannot apply is
-// disabled: on an empty list, with nothing selected, at the list's end, and while
-// another action holds the window (busy).
-class ListOrderMenu : public QObject
+// The list's menu: the orders of the whole list, the moves of its selected item, and the
+// preview of every new name, each also on a key of its own where the menu shows it. An
+// entry that cannot apply is disabled: on an empty list, with nothing selected, at the
+// list's end, and while another action holds the window (busy).
+class ListMenu : public QObject
 {
     Q_OBJECT
 
 public:
-    ListOrderMenu(FileListView& view, std::function<bool()> busy);
-    ~ListOrderMenu() override;
+    ListMenu(FileListView& view, std::function<bool()> busy);
+    ~ListMenu() override;
 
     // Enables each entry as the list, its selection and the window now allow.
     void refresh();
@@ -36,6 +36,7 @@ public:
 signals:
     void orderChosen(tarvos::ListOrderKind kind);
     void moveChosen(tarvos::ListMove move);
+    void previewChosen();
 
 private:
     QAction* addEntry(const QString& text, const char* name);
@@ -45,6 +46,7 @@ private:
     QMenu* m_menu;
     std::array<QAction*, 4> m_orders{};
     std::array<QAction*, 4> m_moves{};
+    QAction* m_preview = nullptr;
 };
 
 } // namespace tarvos

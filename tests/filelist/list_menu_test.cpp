@@ -1,6 +1,6 @@
 #include "filelist/qt/file_list.h"
 #include "filelist/qt/file_list_view.h"
-#include "filelist/qt/list_order_menu.h"
+#include "filelist/qt/list_menu.h"
 #include "support/form1_fixture.h"
 #include "support/named_cases.h"
 #include "support/table_sources.h"
@@ -22,9 +22,10 @@ namespace {
 using named_cases::PrintTo;
 
 const QStringList MenuTexts = {"Order by Date Taken", "Order by Name", "Order by File Date", "Reverse Order",
-                               "Move Up", "Move Down", "Move to Top", "Move to Bottom"};
+                               "Move Up", "Move Down", "Move to Top", "Move to Bottom",
+                               "Preview All New Names\u2026"};
 
-class ListOrderMenuTest : public Form1Fixture
+class ListMenuTest : public Form1Fixture
 {
 protected:
     QMenu& menu() const { return *m_form->findChild<QMenu*>(QStringLiteral("ListMenu")); }
@@ -60,7 +61,7 @@ protected:
     QPoint itemAt(int row) const { return listView()->visualRect(listView()->model()->index(row, 0)).center(); }
 };
 
-TEST_F(ListOrderMenuTest, OffersTheOrdersThenTheMovesWithTheirKeys)
+TEST_F(ListMenuTest, OffersTheOrdersThenTheMovesWithTheirKeys)
 {
     start();
     QStringList texts;
@@ -71,7 +72,8 @@ TEST_F(ListOrderMenuTest, OffersTheOrdersThenTheMovesWithTheirKeys)
     EXPECT_EQ(entry("Move Down")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Down));
     EXPECT_EQ(entry("Move to Top")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Home));
     EXPECT_EQ(entry("Move to Bottom")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_End));
-    EXPECT_EQ(menu().actions().size(), 9) << "one separator between orders and moves";
+    EXPECT_EQ(entry("Preview All New Names\u2026")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(menu().actions().size(), 11) << "a separator between orders, moves and the preview";
 }
 
 struct AvailabilityCase
@@ -82,7 +84,7 @@ struct AvailabilityCase
     QStringList enabled;
 };
 
-class MenuAvailabilityTest : public ListOrderMenuTest, public ::testing::WithParamInterface<AvailabilityCase>
+class MenuAvailabilityTest : public ListMenuTest, public ::testing::WithParamInterface<AvailabilityCase>
 {
 };
 
@@ -96,15 +98,16 @@ TEST_P(MenuAvailabilityTest, DisablesWhatCannotApply)
     EXPECT_EQ(enabledEntries(), c.enabled);
 }
 
+const QStringList Preview = {QStringLiteral("Preview All New Names\u2026")};
 const QStringList Orders = {"Order by Date Taken", "Order by Name", "Order by File Date", "Reverse Order"};
 
 const AvailabilityCase AvailabilityCases[] = {
     {"empty_list", 0, 0, {}},
-    {"one_item_has_no_order_to_change", 1, 1, {}},
-    {"nothing_selected", 3, 0, Orders},
-    {"first_selected", 3, 1, Orders + QStringList{"Move Down", "Move to Bottom"}},
-    {"middle_selected", 3, 2, Orders + QStringList{"Move Up", "Move Down", "Move to Top", "Move to Bottom"}},
-    {"last_selected", 3, 3, Orders + QStringList{"Move Up", "Move to Top"}},
+    {"one_item_has_no_order_to_change", 1, 1, Preview},
+    {"nothing_selected", 3, 0, Orders + Preview},
+    {"first_selected", 3, 1, Orders + QStringList{"Move Down", "Move to Bottom"} + Preview},
+    {"middle_selected", 3, 2, Orders + QStringList{"Move Up", "Move Down", "Move to Top", "Move to Bottom"} + Preview},
+    {"last_selected", 3, 3, Orders + QStringList{"Move Up", "Move to Top"} + Preview},
 };
 INSTANTIATE_NAMED_CASES(Table, MenuAvailabilityTest, AvailabilityCases);
 
@@ -117,7 +120,7 @@ struct KeyCase
     int selectedAfter;
 };
 
-class MoveKeyTest : public ListOrderMenuTest, public ::testing::WithParamInterface<KeyCase>
+class MoveKeyTest : public ListMenuTest, public ::testing::WithParamInterface<KeyCase>
 {
 protected:
     QString order() const
@@ -157,7 +160,7 @@ INSTANTIATE_NAMED_CASES(Table, MoveKeyTest, KeyCases);
 
 // Photos from two cameras listed folder by folder, and a scan without a date taken: the
 // list takes the order they were taken in, the scan placed by its file's date, and says so.
-TEST_F(ListOrderMenuTest, OrderByDateTakenPutsThePhotosInTheOrderTheyWereTaken)
+TEST_F(ListMenuTest, OrderByDateTakenPutsThePhotosInTheOrderTheyWereTaken)
 {
     TempTree files;
     for (const char* name : {"camera/IMG_1.jpg", "camera/IMG_2.jpg", "phone/P_1.jpg", "phone/scan.png"})
@@ -187,7 +190,7 @@ TEST_F(ListOrderMenuTest, OrderByDateTakenPutsThePhotosInTheOrderTheyWereTaken)
     EXPECT_EQ(previewLine()->text(), "Rename Preview:") << "the preview line is left alone";
 }
 
-TEST_F(ListOrderMenuTest, OrderByNameAndReverseNeedNoReading)
+TEST_F(ListMenuTest, OrderByNameAndReverseNeedNoReading)
 {
     start();
     addItems({"/p/IMG_10.jpg", "/p/img_9.jpg", "/o/IMG_2.jpg"});
@@ -200,7 +203,7 @@ TEST_F(ListOrderMenuTest, OrderByNameAndReverseNeedNoReading)
 
 // The right button's press opens the menu, which takes its release: no item is carried
 // when the pointer later moves over the list with no button held.
-TEST_F(ListOrderMenuTest, TheRightButtonOpensTheMenuAndCarriesNothing)
+TEST_F(ListMenuTest, TheRightButtonOpensTheMenuAndCarriesNothing)
 {
     start();
     listLetters(3);
@@ -215,7 +218,7 @@ TEST_F(ListOrderMenuTest, TheRightButtonOpensTheMenuAndCarriesNothing)
     EXPECT_EQ(listedItems(), QStringList({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"}));
 }
 
-TEST_F(ListOrderMenuTest, TheMenuKeyAndShiftF10OpenTheMenuAtTheSelectedItem)
+TEST_F(ListMenuTest, TheMenuKeyAndShiftF10OpenTheMenuAtTheSelectedItem)
 {
     start();
     listLetters(3);
