@@ -181,11 +181,14 @@ def shown_windows(session, pid):
     return found.stdout.split()
 
 
+PREVIEW_ENTRY = "Preview All New Names\u2026"
+
+
 def choose_from_list_menu(session, tarvos, entry, other_than, picture=None):
     """Picks an entry of the list's menu, once it shows, from the keyboard, as a user who
-    opened it reads down its entries; the menu is pictured first where asked. (Qt shows
-    no pop-up menu among a program's windows on the accessibility bus; its entries are
-    read out as they take the focus.)"""
+    opened it reads down its entries (or up to its last, the preview); the
+    menu is pictured first where asked. (Qt shows no pop-up menu among a program's windows
+    on the accessibility bus; its entries are read out as they take the focus.)"""
     entries = ["Order by Date Taken", "Order by Name", "Order by File Date", "Reverse Order"]
     menu = wait_for(lambda: next((w for w in shown_windows(session, tarvos.process.pid)
                                   if w not in other_than), None), "the list's menu")
@@ -197,7 +200,8 @@ def choose_from_list_menu(session, tarvos, entry, other_than, picture=None):
         with open(path, "wb") as file:
             file.write(xwd_to_png(dump.stdout))
         print(f"screenshot: {path}")
-    session.key(*["Down"] * (entries.index(entry) + 1), "Return")
+    keys = ["Up"] if entry == PREVIEW_ENTRY else ["Down"] * (entries.index(entry) + 1)
+    session.key(*keys, "Return")
     wait_for(lambda: menu not in shown_windows(session, tarvos.process.pid), "the menu to close")
 
 
@@ -240,6 +244,56 @@ def order_by_date_taken_from_two_cameras(session):
     start_run_and_confirm(tarvos)
     assert_copies(destination, {f"Birthday-{n:03}{os.path.splitext(path)[1]}": path
                                 for n, path in enumerate(taken_order, start=1)})
+
+
+def table_row(tarvos, table, row):
+    """The texts of a row of a table, as a screen reader reads its cells."""
+    cells = table.queryTable()
+    return [cells.getAccessibleAt(row, column).name for column in range(cells.nColumns)]
+
+
+def preview_all_new_names(session):
+    """A thousand photos of this year go where last year's 120 are: the preview, opened
+    from the list's menu, says before the run which names will replace a file, and the
+    destination is left as it was."""
+    card = make_folder(session, "Card")
+    for n in range(1, 1001):
+        write_photo(os.path.join(card, f"IMG_{n:04}.JPG"), size=512)
+    destination = make_folder(session, "Birthday")
+    for n in range(1, 121):
+        write_photo(os.path.join(destination, f"Birthday-{n:03}.JPG"), size=512, seed=f"last year {n}")
+    before = sorted(os.listdir(destination))
+
+    tarvos = session.start_tarvos()
+    tarvos.type_into("Save Results To This Folder", destination)
+    add_folder(tarvos, card, "jpg")
+    wait_for(lambda: len(tarvos.list_cells()) == 1000, "the photos in the list")
+    window = shown_windows(session, tarvos.process.pid)
+    session.click_at(*tarvos.centre(tarvos.list_cells()[0]), button=3)
+    choose_from_list_menu(session, tarvos, PREVIEW_ENTRY, window)
+
+    preview = wait_for(lambda: tarvos.top_level("Preview All New Names"), "the preview window")
+    preview_id = wait_for(lambda: next((w for w in shown_windows(session, tarvos.process.pid) if w not in window), None),
+                          "the preview on the screen")
+    summary = ("1000 items: 880 new, 120 replace the files already there. 120 items need attention.")
+    wait_for(lambda: tarvos.find(summary, "label", preview), "the preview's summary",
+             seen=lambda: [acc.name for acc in tarvos.descendants(preview) if acc.getRoleName() == "label"])
+    table = tarvos.control("New names", "table", preview)
+    first = table_row(tarvos, table, 0)
+    assert first == ["1", os.path.join(card, "IMG_0001.JPG"), "Birthday-001.JPG", "replaces the file already there"], first
+    last = table_row(tarvos, table, 999)
+    assert last == ["1000", os.path.join(card, "IMG_1000.JPG"), "Birthday-1000.JPG", "new"], last
+    shots = os.environ.get("TARVOS_E2E_SCREENSHOTS")
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+        path = session.screenshot(os.path.join(shots, "tarvos-preview.png"), tarvos.extents(preview))
+        print(f"screenshot: {path}")
+    assert sorted(os.listdir(destination)) == before, "the preview changed the destination"
+
+    wait_for(lambda: session.active_window_title() == "Preview All New Names", "the preview to take the focus",
+             seen=session.active_window_title)
+    session.key("Escape")
+    wait_for(lambda: preview_id not in shown_windows(session, tarvos.process.pid), "the preview to close")
 
 
 def start_drag_source(session, *arguments):
@@ -441,6 +495,7 @@ def layout_at_scale(scale):
 
 CASES = {
     "order_by_date_taken_from_two_cameras": order_by_date_taken_from_two_cameras,
+    "preview_all_new_names": preview_all_new_names,
     "typical_request": typical_request,
     "folder_in_name_order": folder_in_name_order,
     "drop_file_and_folder": drop_file_and_folder,
