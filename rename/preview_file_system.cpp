@@ -97,10 +97,17 @@ bool PreviewFileSystem::sameRealFile(const std::string& one, const std::string& 
     }
 }
 
+// Most paths of a run are in one folder: the last folder's answer is kept at hand.
 std::string PreviewFileSystem::key(const std::string& path) const
 {
-    const std::string folder = ParentFolder(path);
-    return ignoresLetterCase(folder) ? InFolder(folder, CardUpperCaseName(FileNamePart(path))) : path;
+    const std::string_view name = std::string_view(path).substr(path.size() - FileNamePart(path).size());
+    const std::string_view folderText = std::string_view(path).substr(0, path.size() - name.size());
+    if (folderText != m_lastFolderText) {
+        m_lastFolderText = folderText;
+        m_lastFolder = ParentFolder(path);
+        m_lastIgnoresCase = ignoresLetterCase(m_lastFolder);
+    }
+    return m_lastIgnoresCase ? InFolder(m_lastFolder, CardUpperCaseName(name)) : path;
 }
 
 PreviewFileSystem::Found PreviewFileSystem::find(const std::string& path) const
@@ -111,15 +118,15 @@ PreviewFileSystem::Found PreviewFileSystem::find(const std::string& path) const
     return {nullptr, m_gone.contains(at)};
 }
 
-// What a copy of source would hold, or the failure the real copy meets before it reads.
-PreviewFileSystem::Made PreviewFileSystem::contentOf(const std::string& source) const
+// What a copy of source would hold, or the failure the real copy meets before it reads;
+// entry is what the real file system holds at source.
+PreviewFileSystem::Made PreviewFileSystem::contentOf(const std::string& source, const std::optional<Entry>& entry) const
 {
     const Found found = find(source);
     if (found.made)
         return *found.made;
     if (found.gone)
         throw PlatformError::fromErrno(ENOENT, source);
-    const std::optional<Entry> entry = m_real.entry(source);
     if (!entry)
         throw PlatformError::fromErrno(ENOENT, source);
     Made content{{}, *entry, source, entry->identity};
@@ -138,14 +145,11 @@ PreviewFileSystem::Made PreviewFileSystem::contentOf(const std::string& source) 
     return content;
 }
 
-void PreviewFileSystem::put(Made made, const std::string& target) const
+// A link is a name only: no photo goes with it, so only a file there is replaced.
+void PreviewFileSystem::put(Made made, const std::string& target, const std::optional<Entry>& there) const
 {
-    const Found there = find(target);
-    // A link is a name only: no photo goes with it.
-    if (!there.made && !there.gone) {
-        if (const std::optional<Entry> real = m_real.entry(target); real && real->kind == Entry::Kind::File)
-            m_replaced.insert(target);
-    }
+    if (there && there->kind == Entry::Kind::File && !find(target).made)
+        m_replaced.insert(target);
     const std::string at = key(target);
     m_gone.erase(at);
     made.path = target;
@@ -231,25 +235,29 @@ std::optional<Entry> PreviewFileSystem::entry(const std::string& path) const
     return m_real.entry(path);
 }
 
+// The real file system is asked before the lock is taken, so that copies on several
+// threads wait on the disk side by side.
 std::optional<FileIdentity> PreviewFileSystem::copyFile(const std::string& source, const std::string& target,
                                                         bool replace, const BetweenChunks&) const
 {
+    const std::optional<Entry> realSource = m_real.entry(source);
+    const std::optional<Entry> realTarget = m_real.entry(target);
     const std::lock_guard lock(m_mutex);
-    Made copy = contentOf(source);
+    Made copy = contentOf(source, realSource);
     if (SystemLength(FileNamePart(target)) > LongestName)
         throw PlatformError::fromErrno(ENAMETOOLONG, target);
     if (SystemLength(target) >= LongestPath)
         throw PlatformError(PlatformError::PathFileAccess, "Path/File access error", PlatformError::Cause::PathTooLong,
                             target);
-    if (const std::optional<Entry> there = entry(target)) {
-        if (!replace)
-            return std::nullopt;
-        if (there->kind == Entry::Kind::Folder)
-            throw PlatformError::fromErrno(EISDIR, target);
-    }
+    const Found found = find(target);
+    const std::optional<Entry> there = found.made ? found.made->entry : found.gone ? std::nullopt : realTarget;
+    if (there && !replace)
+        return std::nullopt;
+    if (there && there->kind == Entry::Kind::Folder)
+        throw PlatformError::fromErrno(EISDIR, target);
     copy.entry = {Entry::Kind::File, {PreviewDevice, ++m_nextFile, 0}, false, copy.entry.fingerprint};
     const FileIdentity made = copy.entry.identity;
-    put(std::move(copy), target);
+    put(std::move(copy), target, there);
     return made;
 }
 
@@ -268,10 +276,11 @@ void PreviewFileSystem::moveOnto(const std::string& from, const std::string& to)
             throw PlatformError::fromErrno(ENOENT, from);
         moved = {{}, *real, from, real->identity};
     }
+    const std::optional<Entry> there = entry(to);
     const std::string at = key(from);
     m_made.erase(at);
     m_gone.insert(at);
-    put(std::move(moved), to);
+    put(std::move(moved), to, at == key(to) ? std::nullopt : there);
 }
 
 void PreviewFileSystem::removeFile(const std::string& path) const

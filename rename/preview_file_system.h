@@ -71,11 +71,11 @@ private:
     };
 
     Found find(const std::string& path) const;
-    Made contentOf(const std::string& source) const;
+    Made contentOf(const std::string& source, const std::optional<Entry>& entry) const;
     std::string key(const std::string& path) const;
     bool ignoresLetterCase(const std::string& folder) const;
     bool sameRealFile(const std::string& one, const std::string& other) const;
-    void put(Made made, const std::string& target) const;
+    void put(Made made, const std::string& target, const std::optional<Entry>& there) const;
     std::string realContentPath(const std::string& path) const;
 
     const FileSystem& m_real;
@@ -85,6 +85,9 @@ private:
     mutable std::unordered_set<std::string> m_gone;
     mutable std::unordered_set<std::string> m_replaced;
     mutable std::unordered_map<std::string, bool> m_ignoresCase;
+    mutable std::string m_lastFolderText;
+    mutable std::string m_lastFolder;
+    mutable bool m_lastIgnoresCase = false;
     mutable std::uint64_t m_nextFile = 0;
 };
 
