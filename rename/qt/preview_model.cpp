@@ -37,6 +37,18 @@ void PreviewModel::showRows()
     }
 }
 
+QString PreviewModel::textOf(const std::vector<int>& tableRows) const
+{
+    QString text;
+    for (const int tableRow : tableRows) {
+        for (int column = 0; column < ColumnCount; ++column) {
+            text += data(index(tableRow, column), Qt::DisplayRole).toString();
+            text += column + 1 < ColumnCount ? QLatin1Char('\t') : QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
 int PreviewModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_shown.size());

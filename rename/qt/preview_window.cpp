@@ -6,7 +6,11 @@
 #include "platform/path_parts.h"
 #include "platform/qt/path_text.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -14,6 +18,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvos {
 
@@ -112,6 +118,13 @@ void PreviewWindow::buildLayout()
     m_table->setColumnWidth(PreviewModel::Photo, digit * 40);
     m_table->setColumnWidth(PreviewModel::NewName, digit * 22);
 
+    auto* copy = new QAction(QStringLiteral("&Copy"), m_table);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    m_table->addAction(copy);
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this, &PreviewWindow::copySelectedRows);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -123,6 +136,15 @@ void PreviewWindow::buildLayout()
     layout->addWidget(buttons);
     setTabOrder(m_onlyAttention, m_table);
     setTabOrder(m_table, buttons->button(QDialogButtonBox::Close));
+}
+
+void PreviewWindow::copySelectedRows()
+{
+    std::vector<int> rows;
+    for (const QModelIndex& row : m_table->selectionModel()->selectedRows())
+        rows.push_back(row.row());
+    std::sort(rows.begin(), rows.end());
+    QGuiApplication::clipboard()->setText(m_model->textOf(rows));
 }
 
 void PreviewWindow::open()

@@ -51,6 +51,7 @@ private:
     void showProgress(int percent);
     void showPreview(std::shared_ptr<RunPreview> preview);
     void buildLayout();
+    void copySelectedRows();
 
     std::function<BackgroundPreview::Request()> m_request;
     BackgroundPreview m_background;

@@ -555,6 +555,49 @@ def order_by_date_taken(session, wine, program, screenshots):
     close_window(session, window, tarvos)
 
 
+def preview_all_new_names(session, wine, program, screenshots):
+    """Three photos of this year go where last year's first one lies: the preview, asked
+    for with its key from the prefix box, says which name replaces a file; its rows,
+    selected and copied, read as the window shows them, and the destination is left as
+    it was."""
+    card = "C:\\Fotos\\Karte \u00c4"
+    names = ["IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"]
+    os.makedirs(wine.on_disk(card))
+    for name in names:
+        write_photo(wine.on_disk(card + "\\" + name))
+    destination = "C:\\Fotos\\Geburtstag"
+    os.makedirs(wine.on_disk(destination))
+    write_photo(os.path.join(wine.on_disk(destination), "Birthday-001.JPG"), seed="last year")
+    before = sorted(os.listdir(wine.on_disk(destination)))
+
+    tarvos, window = start_program(session, wine, program)
+    type_into(session, window, "Save Results To This Folder", destination)
+    add_by_dialog(session, window, tarvos, card, list(reversed(names)))
+    activate(session, window)
+    click_control(session, window, "Filename Prefix")
+    session.key("ctrl+p")
+    preview = wait_window(session, "Preview All New Names", tarvos)
+    activate(session, preview)
+
+    def copied_rows():
+        session.key("ctrl+a", "ctrl+c")
+        rows = clipboard(session).splitlines()
+        return rows if len(rows) == 3 and not rows[0].endswith("being worked out\u2026") else None
+    rows = wait_for(copied_rows, "the preview's rows on the clipboard", seen=lambda: clipboard(session))
+    # The file dialog gives the picked files in an order of its own.
+    cells = [row.split("\t") for row in rows]
+    assert [cell[0] for cell in cells] == ["1", "2", "3"], rows
+    assert sorted(cell[1] for cell in cells) == [f"{card}\\{name}" for name in names], rows
+    assert [cell[2:] for cell in cells[:2]] == [["Birthday-001.JPG", "replaces the file already there"],
+                                                 ["Birthday-002.JPG", "new"]], rows
+    screenshot(session, preview, os.path.join(screenshots, "wine-preview.png"))
+    assert sorted(os.listdir(wine.on_disk(destination))) == before, "the preview changed the destination"
+
+    session.key("Escape")
+    wait_gone(session, preview, "the preview to close")
+    close_window(session, window, tarvos)
+
+
 def unpack(zip_path, wine):
     """Unpacks the zip as a Windows user does; returns the program's Windows path."""
     with zipfile.ZipFile(zip_path) as archive:
@@ -562,8 +605,9 @@ def unpack(zip_path, wine):
     return UNPACKED_INTO + "\\Tarvos\\tarvos.exe"
 
 
-CASES = (first_start_and_typical_request, damaged_pointer_reported, order_by_date_taken, drop_file_and_folder,
-         add_all_matches_long_names_only, samples_after_the_program_moved, letter_case_rename_in_place)
+CASES = (first_start_and_typical_request, damaged_pointer_reported, order_by_date_taken, preview_all_new_names,
+         drop_file_and_folder, add_all_matches_long_names_only, samples_after_the_program_moved,
+         letter_case_rename_in_place)
 
 
 def main():

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -144,6 +146,21 @@ TEST_F(PreviewWindowTest, WorksFromTheKeyboard)
 
     QTest::keyClick(table, Qt::Key_Escape);
     EXPECT_FALSE(preview->isVisible());
+}
+
+// The rows a person selects go to the clipboard as lines a spreadsheet takes in.
+TEST_F(PreviewWindowTest, CopiesTheSelectedRows)
+{
+    PreviewWindow& preview = openPreview();
+    auto* table = preview.findChild<QTableView*>(QStringLiteral("PreviewTable"));
+    QApplication::setActiveWindow(&preview);
+    table->setFocus();
+    table->selectRow(0);
+    QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "1\t" + item("Pics/a.JPG") + "\tBirthday-001.JPG\treplaces the file already there\n"
+              "2\t" + item("Pics/b.JPG") + "\tBirthday-002.JPG\tnew\n");
 }
 
 TEST_F(PreviewWindowTest, IsNotOfferedForAnEmptyList)
