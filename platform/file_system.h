@@ -102,7 +102,9 @@ struct Entry
 
 // The program's one way to the file system. Paths are UTF-8 text; a failing call
 // throws PlatformError (with the path at fault) unless its comment says otherwise.
-// copyFile and findFiles may run on several threads at once; every other call runs on one.
+// copyFile and findFiles may run on several threads at once; every other call runs on one
+// thread at a time for each caller (a run's preview makes its queries on a thread of its
+// own, beside the window's).
 class FileSystem
 {
 public:
