@@ -33,6 +33,7 @@ struct PreviewCase
     // What the preview says of each item, in list order.
     std::vector<std::string> words;
     const char* counts = "";
+    // "{destination}" stands for the destination folder's path.
     const char* stopMessage = "";
     // Another window's run holds the destination.
     bool folderBusy = false;
@@ -88,10 +89,10 @@ TEST_P(RunPreviewTest, SaysWhatTheRunWillDoToEachItem)
         words.push_back(row.words);
     EXPECT_EQ(words, c.words);
     EXPECT_EQ(CountsText(preview.counts), c.counts);
-    std::string stopMessage = preview.stopMessage;
-    if (const std::size_t at = stopMessage.find(m_tree.root()); at != std::string::npos)
-        stopMessage.replace(at, m_tree.root().size(), "{root}");
-    EXPECT_EQ(stopMessage, c.stopMessage);
+    std::string expected = c.stopMessage;
+    if (const std::size_t at = expected.find("{destination}"); at != std::string::npos)
+        expected.replace(at, 13, m_tree.path(c.destination));
+    EXPECT_EQ(preview.stopMessage, expected);
 }
 
 const std::string TooLongPrefix(260, 'x');
@@ -161,7 +162,7 @@ const PreviewCase Cases[] = {
      .list = {"Pics/a.JPG"},
      .words = {"another Tarvos window is renaming photos into its folder"},
      .counts = "1 not copied",
-     .stopMessage = "Another Tarvos window is renaming photos into {root}/Album. Start again when it is done.",
+     .stopMessage = "Another Tarvos window is renaming photos into {destination}. Start again when it is done.",
      .folderBusy = true},
     {.name = "an_empty_list", .files = {{"Album", "dir:"}}, .stopMessage = "No files added."},
 };
