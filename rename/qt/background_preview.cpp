@@ -42,12 +42,17 @@ BackgroundPreview::~BackgroundPreview()
         job->thread.join();
 }
 
-void BackgroundPreview::start(const Request& request)
+void BackgroundPreview::cancel()
 {
     for (const std::unique_ptr<Job>& job : m_jobs)
         job->cancelled = true;
+    ++m_generation;
     joinEnded();
-    m_working = true;
+}
+
+void BackgroundPreview::start(const Request& request)
+{
+    cancel();
     Job& job = *m_jobs.emplace_back(std::make_unique<Job>());
     job.thread = std::thread([this, &job, request, generation = ++m_generation] { work(job, request, generation); });
 }
@@ -72,10 +77,7 @@ void BackgroundPreview::work(Job& job, const Request& request, int generation)
         m_fileSystem, plain, [&job] { return job.cancelled.load(); },
         [&](double percent) { post([this, percent] { emit progressed(static_cast<int>(percent)); }); }));
     if (!job.cancelled)
-        post([this, preview] {
-            m_working = false;
-            emit finished(preview);
-        });
+        post([this, preview] { emit finished(preview); });
     job.done = true;
 }
 

@@ -35,7 +35,8 @@ public:
     ~BackgroundPreview() override;
 
     void start(const Request& request);
-    bool working() const { return m_working; }
+    // Cancels what is under way; its answers no longer come.
+    void cancel();
 
 signals:
     // Each item with its new name, before the plan is made.
@@ -53,7 +54,6 @@ private:
     const FileSystem& m_fileSystem;
     std::vector<std::unique_ptr<Job>> m_jobs;
     int m_generation = 0;
-    bool m_working = false;
 };
 
 } // namespace tarvos

@@ -11,7 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -169,10 +169,13 @@ QString PreviewWindow::stateText() const
     return m_state->text();
 }
 
-void PreviewWindow::closeEvent(QCloseEvent* event)
+// A closed preview plans nothing more and lets go of its rows, which a long list makes large.
+void PreviewWindow::hideEvent(QHideEvent* event)
 {
     m_planSoon.stop();
-    QDialog::closeEvent(event);
+    m_background.cancel();
+    m_model->setRows({});
+    QDialog::hideEvent(event);
 }
 
 void PreviewWindow::plan()

@@ -43,7 +43,7 @@ signals:
     void planned();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void plan();
