@@ -146,6 +146,7 @@ TEST_F(PreviewWindowTest, WorksFromTheKeyboard)
 
     QTest::keyClick(table, Qt::Key_Escape);
     EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(preview->model().rowCount(), 0) << "a closed preview keeps its rows";
 }
 
 // The rows a person selects go to the clipboard as lines a spreadsheet takes in.
