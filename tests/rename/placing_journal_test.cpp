@@ -195,6 +195,37 @@ protected:
     static inline const std::string WaitingB = "b (Tarvos, waiting).JPG";
 };
 
+std::string LastLine(const std::string& text)
+{
+    const std::size_t start = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
+    return text.substr(start == std::string::npos ? 0 : start + 1);
+}
+
+const std::string WordsOfTheJournal =
+    "# Tarvos was stopped while it renamed photos in this folder.\n"
+    "# Files named \"... (Tarvos, waiting).jpg\" are whole copies waiting for their new names.\n"
+    "# When Tarvos starts again or renames into this folder, it reads this file:\n"
+    "# if its last line is \"end\", it gives each photo its new name; if not, it removes\n"
+    "# the waiting copies, and every photo keeps the name it had.\n";
+
+// A person who opens the folder after a kill reads what the next start will do, and
+// the last line tells which case it is.
+TEST_F(SwapJournalTest, ItsWordsSayWhatTheNextStartDoesBeforeAndAfterThePlan)
+{
+    makeSwap(false);
+    EXPECT_EQ(journalText().substr(0, journalText().find('\n') + 1), "Tarvos journal 2\n");
+    EXPECT_NE(journalText().find(WordsOfTheJournal), std::string::npos) << journalText();
+    EXPECT_NE(LastLine(journalText()), "end\n");
+    EXPECT_EQ(RecoverInterruptedRun(m_tree.root(), m_fileSystem).takenBack, 2u);
+    EXPECT_EQ(content("a.JPG"), "photo a");
+
+    makeSwap(true);
+    EXPECT_NE(journalText().find(WordsOfTheJournal), std::string::npos) << journalText();
+    EXPECT_EQ(LastLine(journalText()), "end\n");
+    EXPECT_EQ(RecoverInterruptedRun(m_tree.root(), m_fileSystem).placed, 2u);
+    EXPECT_EQ(content("a.JPG"), "photo b");
+}
+
 // What a recovery did is told as values, and in the words the next start shows.
 struct RecoveryCase
 {
