@@ -176,7 +176,7 @@ Recovery RecoverInterruptedRun(const std::string& folder, const FileSystem& file
     if (!notes)
         return {Recovery::Outcome::Untrusted, why};
     Recovery recovery(Recovery::Outcome::Finished, {});
-    recovery.folder = folder;
+    recovery.folder = WithoutSeparators(folder);
     CarryOutAll(notes->planWhole ? notes->plan : notes->takeBack, fileSystem, recovery);
     fileSystem.removeFile(journal);
     return recovery;

@@ -67,7 +67,8 @@ struct Recovery
     Outcome outcome = Outcome::NothingLeft;
     // Untrusted: why, in plain words.
     std::string why;
-    // Finished: the folder, and what became of the waiting copies the notes named.
+    // Finished: the folder, without a separator at its end, and what became of the
+    // waiting copies the notes named.
     std::string folder;
     // Photos that now have their new names, given by this recovery or before the kill.
     std::size_t placed = 0;

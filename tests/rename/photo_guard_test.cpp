@@ -413,7 +413,10 @@ void PhotoGuardTest::runAndKill()
         startOnTheDestination();
         return;
     }
-    startOnTheDestination();
+    // The window starts on another folder, so that the run is the first to find what the
+    // kill left.
+    start();
+    box("Text3")->setText(PathToText(path(scenario.destination)));
     for (const std::string& item : scenario.list)
         m_form->fileList().AddToFileList(PathToText(path(item)));
     button("PushButton2")->click();
@@ -673,6 +676,24 @@ const Scenario Scenarios[] = {
                 "has now removed its 1 waiting copy, so every photo keeps the name it had. Start the run again to "
                 "rename them.\nThe copy {root}/Album/Birthday-001 (Tarvos, waiting).JPG was kept under its waiting "
                 "name: Tarvos could not prove that its photo is anywhere else."},
+    {.name = "killed_while_naming_is_finished_by_the_next_run",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::KillThenRun, 0, "move:2"},
+     // Finished, then rotated once more by the run.
+     .after = {{"Album/Birthday-001.JPG", "photo two"},
+               {"Album/Birthday-002.JPG", "photo three"},
+               {"Album/Birthday-003.JPG", "photo one"}},
+     .message = "Done.\n\nAn earlier run was stopped while it renamed photos in {root}/Album. Tarvos finished it "
+                "first: 3 photos have their new names."},
+    {.name = "killed_while_copying_is_taken_back_by_the_next_run",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::KillThenRun, 0, "copy:3"},
+     .after = ThreeRenamed,
+     .message = "Done.\n\nAn earlier run was stopped while it renamed photos in {root}/Album, before any of them "
+                "took its new name. Tarvos first removed its 2 waiting copies, so this run began with every photo "
+                "under the name it had."},
     {.name = "killed_mid_copy_on_a_fat_card_leaves_nothing_after_the_next_run",
      .disk = Disk::Fat,
      .before = {{"Pics/big.JPG", "bytes:3145728"}, {"Party", "dir:"}},
