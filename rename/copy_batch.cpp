@@ -98,6 +98,16 @@ void CopyBatch::take(Folder& folder, const std::string& path, const std::string&
     }
 }
 
+std::vector<Recovery> CopyBatch::recoveries() const
+{
+    std::vector<Recovery> finished;
+    for (const std::unique_ptr<Folder>& folder : m_folders) {
+        if (folder->recovery.outcome == Recovery::Outcome::Finished)
+            finished.push_back(folder->recovery);
+    }
+    return finished;
+}
+
 void CopyBatch::noteName(const std::string& path)
 {
     folderOf(path).names.insert(NameKey(path));

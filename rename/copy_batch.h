@@ -61,6 +61,8 @@ public:
     std::vector<GuardItem> takeItems() { return std::move(m_items); }
     // The run's notes that could not be removed at its end (a folder turned read-only).
     const std::vector<std::string>& notesLeft() const { return m_notesLeft; }
+    // What the run finished of killed runs in the folders it took, in the order it took them.
+    std::vector<Recovery> recoveries() const;
 
 private:
     // A destination folder as the run found it: whether it exists, whether the run may

@@ -11,12 +11,14 @@ namespace tarvos {
 
 namespace {
 
-
 const std::string FirstLine = "Tarvos journal 2";
+// Written once, before the plan exists, so it says both cases and how to tell them apart.
 const std::string Header =
-    "# Tarvos was stopped while it gave photos their new names in this folder.\n"
+    "# Tarvos was stopped while it renamed photos in this folder.\n"
     "# Files named \"... (Tarvos, waiting).jpg\" are whole copies waiting for their new names.\n"
-    "# Tarvos finishes the job when it starts again or renames into this folder.\n";
+    "# When Tarvos starts again or renames into this folder, it reads this file:\n"
+    "# if its last line is \"end\", it gives each photo its new name; if not, it removes\n"
+    "# the waiting copies, and every photo keeps the name it had.\n";
 const std::string WaitTag = "wait";
 const std::string PlacingTag = "placing";
 const std::string PlaceTag = "place";

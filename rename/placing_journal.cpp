@@ -17,15 +17,73 @@ bool KeeperHolds(const std::string& keeper, const std::string& path, const FileS
     return !keeper.empty() && keeper != path && fileSystem.sameContent(path, keeper);
 }
 
-void CarryOutAll(const std::vector<PlacingStep>& steps, const FileSystem& fileSystem)
+// The killed run gave this copy its name itself: the copy is gone, and its new name
+// holds its bytes.
+bool PlacedBeforeTheKill(const PlacingStep& step, const FileSystem& fileSystem)
+{
+    return step.action == PlacingStep::Action::Place && !fileSystem.entry(step.waiting)
+        && fileSystem.contentDigest(step.target) == step.waitingDigest;
+}
+
+// A copy that cannot be looked at may still be there, and is then said to be kept.
+bool MayStillWait(const std::string& waiting, const FileSystem& fileSystem)
+{
+    try {
+        return fileSystem.entry(waiting).has_value();
+    } catch (const PlatformError&) {
+        return true;
+    }
+}
+
+// Each step is counted by what became of its copy; a copy gone otherwise (taken back by
+// the killed run, or removed by the user) is no longer this recovery's to tell of.
+void CarryOutAll(const std::vector<PlacingStep>& steps, const FileSystem& fileSystem, Recovery& recovery)
 {
     for (const PlacingStep& step : steps) {
         try {
-            CarryOut(step, fileSystem);
+            if (CarryOut(step, fileSystem) || PlacedBeforeTheKill(step, fileSystem)) {
+                ++(step.action == PlacingStep::Action::Place ? recovery.placed : recovery.takenBack);
+                continue;
+            }
         } catch (const PlatformError&) {
             // The copy keeps its waiting name, which says what it is.
         }
+        if (MayStillWait(step.waiting, fileSystem))
+            recovery.kept.push_back(step.waiting);
     }
+}
+
+// A recovery that keeps thousands of copies names the first few, so that its message
+// stays readable.
+constexpr std::size_t NamedCopies = 10;
+
+std::string Counted(std::size_t count, const std::string& one, const std::string& many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string WhatWasDone(const Recovery& recovery, RecoveredBy by)
+{
+    const bool atStart = by == RecoveredBy::Start;
+    std::string text = atStart ? "Tarvos was stopped while it renamed photos in " + recovery.folder
+                               : "An earlier run was stopped while it renamed photos in " + recovery.folder;
+    if (recovery.placed > 0) {
+        text += std::string(atStart ? ". It has now finished renaming them: " : ". Tarvos finished it first: ")
+            + Counted(recovery.placed, "photo has its new name.", "photos have their new names.");
+        if (recovery.takenBack > 0)
+            text += " " + Counted(recovery.takenBack, "waiting copy was removed, and its photo keeps the name it had.",
+                                  "waiting copies were removed, and their photos keep the names they had.");
+    } else if (recovery.takenBack > 0) {
+        const std::string copies = Counted(recovery.takenBack, "waiting copy", "waiting copies");
+        text += ", before any of them took its new name. "
+            + (atStart ? "It has now removed its " + copies
+                       + ", so every photo keeps the name it had. Start the run again to rename them."
+                       : "Tarvos first removed its " + copies
+                       + ", so this run began with every photo under the name it had.");
+    } else {
+        text += ".";
+    }
+    return text;
 }
 
 } // namespace
@@ -117,9 +175,11 @@ Recovery RecoverInterruptedRun(const std::string& folder, const FileSystem& file
     const std::optional<Notes> notes = ReadNotes(file.text, folder, why);
     if (!notes)
         return {Recovery::Outcome::Untrusted, why};
-    CarryOutAll(notes->planWhole ? notes->plan : notes->takeBack, fileSystem);
+    Recovery recovery(Recovery::Outcome::Finished, {});
+    recovery.folder = WithoutSeparators(folder);
+    CarryOutAll(notes->planWhole ? notes->plan : notes->takeBack, fileSystem, recovery);
     fileSystem.removeFile(journal);
-    return {Recovery::Outcome::Finished, {}};
+    return recovery;
 }
 
 Recovery TidyLockedFolder(const std::string& folder, const FileSystem& fileSystem)
@@ -166,6 +226,20 @@ std::string UntrustedNotesText(const std::string& folder, const std::string& why
     return "\"" + std::string(PlacingJournal::FileName) + "\" in " + folder
         + " does not prove to be the notes Tarvos wrote for you (" + why
         + "), so Tarvos leaves it and every file it names alone. Move it out of that folder to rename into it.";
+}
+
+std::string RecoveryText(const Recovery& recovery, RecoveredBy by)
+{
+    if (recovery.outcome != Recovery::Outcome::Finished
+        || (recovery.placed == 0 && recovery.takenBack == 0 && recovery.kept.empty()))
+        return {};
+    std::string text = WhatWasDone(recovery, by);
+    for (std::size_t i = 0; i < recovery.kept.size() && i < NamedCopies; ++i)
+        text += "\nThe copy " + recovery.kept[i]
+            + " was kept under its waiting name: Tarvos could not prove that its photo is anywhere else.";
+    if (recovery.kept.size() > NamedCopies)
+        text += "\n... and " + Counted(recovery.kept.size() - NamedCopies, "more copy.", "more copies.");
+    return text;
 }
 
 } // namespace tarvos

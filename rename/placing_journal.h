@@ -3,10 +3,12 @@
 #include "platform/file_system.h"
 #include "rename/journal_notes.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvos {
@@ -54,10 +56,32 @@ struct Recovery
         // The notes did not prove to be this program's, for this user: left alone.
         Untrusted,
     };
+
+    Recovery() = default;
+    Recovery(Outcome outcome, std::string why)
+        : outcome(outcome)
+        , why(std::move(why))
+    {
+    }
+
     Outcome outcome = Outcome::NothingLeft;
     // Untrusted: why, in plain words.
     std::string why;
+    // Finished: the folder, without a separator at its end, and what became of the
+    // waiting copies the notes named.
+    std::string folder;
+    // Photos that now have their new names, given by this recovery or before the kill.
+    std::size_t placed = 0;
+    // Waiting copies removed, so that their photos keep the names they had.
+    std::size_t takenBack = 0;
+    // Waiting copies that could neither take their names nor go safely: they keep their
+    // waiting names.
+    std::vector<std::string> kept;
 };
+
+// Who finished the notes of a killed run: the program's start, or a run into the folder
+// before its first copy.
+enum class RecoveredBy { Start, Run };
 
 // Finishes what a run killed while it named its copies in folder left undone, or takes
 // back the waiting copies of a run killed before that; then its notes go. Only notes that
@@ -82,5 +106,9 @@ std::string WaitingName(const std::string& newName, int number);
 
 // What the end message says of notes that were left alone in folder.
 std::string UntrustedNotesText(const std::string& folder, const std::string& why);
+
+// What a person is told of a recovery that changed or kept a file: empty when it found
+// nothing to do.
+std::string RecoveryText(const Recovery& recovery, RecoveredBy by);
 
 } // namespace tarvos

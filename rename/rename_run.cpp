@@ -66,7 +66,7 @@ RunEnd RenameRun::run(ErrorTrap& trap)
     trap.step(144, [&] { m_view.setBusy(false); });
     trap.step(140, [&] { m_view.setBarPosition(0); });
     trap.step(142, [&] { m_view.setBarText("Progress Bar"); });
-    trap.step(146, [&] { m_view.showMessage(EndMessage(batch.items(), count, batch.notesLeft())); });
+    trap.step(146, [&] { m_view.showMessage(EndMessage(batch.items(), count, batch.notesLeft(), batch.recoveries())); });
     return {RunEnd::Stop::None, batch.takeItems()};
 }
 

@@ -18,7 +18,8 @@ std::string WhyNoCopy(const GuardItem& item, const std::vector<GuardItem>& items
 
 } // namespace
 
-std::string EndMessage(const std::vector<GuardItem>& items, int itemCount, const std::vector<std::string>& notesLeft)
+std::string EndMessage(const std::vector<GuardItem>& items, int itemCount, const std::vector<std::string>& notesLeft,
+                       const std::vector<Recovery>& recoveries)
 {
     std::size_t copied = 0;
     std::vector<std::string> missed;
@@ -28,8 +29,13 @@ std::string EndMessage(const std::vector<GuardItem>& items, int itemCount, const
         else
             missed.push_back(WhyNoCopy(item, items));
     }
+    std::vector<std::string> recovered;
+    for (const Recovery& recovery : recoveries) {
+        if (std::string said = RecoveryText(recovery, RecoveredBy::Run); !said.empty())
+            recovered.push_back(std::move(said));
+    }
     const bool allCopied = missed.empty() && copied == static_cast<std::size_t>(itemCount);
-    if (allCopied && notesLeft.empty())
+    if (allCopied && notesLeft.empty() && recovered.empty())
         return "Done.";
     std::string text = "Done.";
     if (!allCopied)
@@ -43,6 +49,8 @@ std::string EndMessage(const std::vector<GuardItem>& items, int itemCount, const
     for (const std::string& notes : notesLeft)
         text += "\n\nThe run's notes " + notes
             + " could not be removed; Tarvos checks them again when it next starts on that folder.";
+    for (const std::string& said : recovered)
+        text += "\n\n" + said;
     return text;
 }
 

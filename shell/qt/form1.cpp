@@ -173,9 +173,10 @@ void Form1::Form_Load()
 // Closing during a run lets the run stop after the file in progress and give its
 // waiting copies their names first; the run then ends the program.
 // A run killed in the folder the destination box names is finished at the next start,
-// unless another window's run holds that folder. Notes there that do not prove to be
-// ours are left alone, and a message says so; where the notes cannot be read, the copies keep
-// the waiting names that say what they are, and the next run into that folder tries again.
+// unless another window's run holds that folder, and a message says what became of its
+// photos. Notes there that do not prove to be ours are left alone, and a message says so;
+// where the notes cannot be read, the copies keep the waiting names that say what they
+// are, and the next run into that folder tries again.
 void Form1::finishInterruptedRun()
 {
     const std::string folder = TextToPath(m_controls.Text3->text());
@@ -185,8 +186,11 @@ void Form1::finishInterruptedRun()
     } catch (const PlatformError&) {
         return;
     }
-    if (recovery.outcome == Recovery::Outcome::Untrusted)
-        m_services.desktop.messageBox(PathToText(UntrustedNotesText(folder, recovery.why)), Desktop::OkOnly, m_appTitle);
+    const std::string text = recovery.outcome == Recovery::Outcome::Untrusted
+        ? UntrustedNotesText(folder, recovery.why)
+        : RecoveryText(recovery, RecoveredBy::Start);
+    if (!text.empty())
+        m_services.desktop.messageBox(PathToText(text), Desktop::OkOnly, m_appTitle);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

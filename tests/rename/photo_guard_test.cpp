@@ -75,6 +75,8 @@ struct Moment
     Kind kind = Kind::Nothing;
     int round = 0;
     const char* path = "";
+    // For the kills: a listed photo that an editor saves anew after the kill.
+    const char* savedSince = "";
 };
 
 struct Scenario
@@ -176,6 +178,13 @@ Files Expected(const Files& notations, bool ignoreCase)
 std::time_t PhotoTime(std::size_t index)
 {
     return 1394878830 + static_cast<std::time_t>(index) * 86400;
+}
+
+// An editor's save: a new file renamed over the photo's name.
+void SaveAnew(const fs::path& root, const std::string& relative)
+{
+    Create(root, relative + ".saving", "photo edited");
+    fs::rename(root / (relative + ".saving"), root / relative);
 }
 
 std::string WithRoot(std::string text, const std::string& root)
@@ -317,10 +326,7 @@ void PhotoGuardTest::runInTheWindow()
         case Moment::Kind::SecondProgramStarts:
             EXPECT_EQ(TidyFolder(path(scenario.destination), *m_fileSystem).outcome, Recovery::Outcome::Busy);
             break;
-        case Moment::Kind::EditorSaves:
-            Create(m_disk->root(), std::string(scenario.moment.path) + ".saving", "photo edited");
-            fs::rename(path(std::string(scenario.moment.path) + ".saving"), path(scenario.moment.path));
-            break;
+        case Moment::Kind::EditorSaves: SaveAnew(m_disk->root(), scenario.moment.path); break;
         case Moment::Kind::UserRemoves: fs::remove(path(scenario.moment.path)); break;
         default: break;
         }
@@ -399,12 +405,18 @@ void PhotoGuardTest::runAndKill()
     fs::remove(list);
     ASSERT_TRUE(end.killed) << "the run was not killed: " << end.output;
     expectEveryPhotoFindable();
+    if (*scenario.moment.savedSince)
+        SaveAnew(m_disk->root(), scenario.moment.savedSince);
+    if (*scenario.message)
+        m_desktop.answerMessageBox(Desktop::Ok);
     if (scenario.moment.kind == Moment::Kind::KillThenStart) {
         startOnTheDestination();
         return;
     }
-    m_desktop.answerMessageBox(Desktop::Ok);
-    startOnTheDestination();
+    // The window starts on another folder, so that the run is the first to find what the
+    // kill left.
+    start();
+    box("Text3")->setText(PathToText(path(scenario.destination)));
     for (const std::string& item : scenario.list)
         m_form->fileList().AddToFileList(PathToText(path(item)));
     button("PushButton2")->click();
@@ -428,6 +440,12 @@ TEST_P(PhotoGuardTest, LeavesEveryPhotoWhereTheUserExpectsIt)
         EXPECT_EQ(TextToPath(messages.back()), WithRoot(scenario.message, m_disk->root()));
     } else {
         EXPECT_TRUE(messages.isEmpty()) << TextToPath(messages.join("\n"));
+    }
+    // What the next start or run found after a kill is said once, in the program's own box.
+    if (killed && *scenario.message) {
+        EXPECT_EQ(messages.size(), 1) << TextToPath(messages.join("\n"));
+        EXPECT_EQ(m_desktop.messageBoxes().back().title, "Tarvos");
+        EXPECT_EQ(m_desktop.messageBoxes().back().style, Desktop::OkOnly);
     }
     if (scenario.moment.kind == Moment::Kind::ListShrinks)
         EXPECT_TRUE(messages.front().contains("at line 108")) << messages.front().toStdString();
@@ -637,13 +655,45 @@ const Scenario Scenarios[] = {
      .list = ThreeRotated,
      .moment = {Moment::Kind::KillThenStart, 0, "move:2"},
      .after = ThreeRenamed,
-     .message = ""},
+     .message = "Tarvos was stopped while it renamed photos in {root}/Album. It has now finished renaming them: 3 "
+                "photos have their new names."},
     {.name = "killed_while_copying_is_taken_back_at_the_next_start",
      .before = ThreeInTheirFolder,
      .list = ThreeRotated,
      .moment = {Moment::Kind::KillThenStart, 0, "copy:3"},
      .after = ThreeInTheirFolder,
-     .message = ""},
+     .message = "Tarvos was stopped while it renamed photos in {root}/Album, before any of them took its new name. It "
+                "has now removed its 2 waiting copies, so every photo keeps the name it had. Start the run again to "
+                "rename them."},
+    // The photo as it was before the save is now only in its waiting copy, which stays.
+    {.name = "killed_while_copying_then_a_photo_saved_anew_keeps_its_copy_at_the_next_start",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::KillThenStart, 0, "copy:3", "Album/Birthday-003.JPG"},
+     .after = {{"Album/Birthday-001.JPG", "photo one"}, {"Album/Birthday-002.JPG", "photo two"},
+               {"Album/Birthday-003.JPG", "photo edited"}, {"Album/Birthday-001 (Tarvos, waiting).JPG", "photo three"}},
+     .message = "Tarvos was stopped while it renamed photos in {root}/Album, before any of them took its new name. It "
+                "has now removed its 1 waiting copy, so every photo keeps the name it had. Start the run again to "
+                "rename them.\nThe copy {root}/Album/Birthday-001 (Tarvos, waiting).JPG was kept under its waiting "
+                "name: Tarvos could not prove that its photo is anywhere else."},
+    {.name = "killed_while_naming_is_finished_by_the_next_run",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::KillThenRun, 0, "move:2"},
+     // Finished, then rotated once more by the run.
+     .after = {{"Album/Birthday-001.JPG", "photo two"},
+               {"Album/Birthday-002.JPG", "photo three"},
+               {"Album/Birthday-003.JPG", "photo one"}},
+     .message = "Done.\n\nAn earlier run was stopped while it renamed photos in {root}/Album. Tarvos finished it "
+                "first: 3 photos have their new names."},
+    {.name = "killed_while_copying_is_taken_back_by_the_next_run",
+     .before = ThreeInTheirFolder,
+     .list = ThreeRotated,
+     .moment = {Moment::Kind::KillThenRun, 0, "copy:3"},
+     .after = ThreeRenamed,
+     .message = "Done.\n\nAn earlier run was stopped while it renamed photos in {root}/Album, before any of them "
+                "took its new name. Tarvos first removed its 2 waiting copies, so this run began with every photo "
+                "under the name it had."},
     {.name = "killed_mid_copy_on_a_fat_card_leaves_nothing_after_the_next_run",
      .disk = Disk::Fat,
      .before = {{"Pics/big.JPG", "bytes:3145728"}, {"Party", "dir:"}},
@@ -876,8 +926,15 @@ TEST_F(ManyPhotosKilledTest, EveryPhotoIsFoundAfterTheKillAndTheNextStartFinishe
         EXPECT_TRUE(visible.contains(photo(number))) << photo(number) << " is nowhere to be found";
     EXPECT_EQ(hidden, 0u);
 
+    int moved = 0;
+    for (int position = 1; position <= Photos; ++position)
+        moved += names[static_cast<std::size_t>(position - 1)] != name(position) ? 1 : 0;
     m_settings->write(SettingsKey::Text3, PathToText(album));
+    m_desktop.answerMessageBox(Desktop::Ok);
     start();
+    EXPECT_EQ(TextToPath(m_desktop.messageTexts().value(0)),
+              "Tarvos was stopped while it renamed photos in " + album + ". It has now finished renaming them: "
+                  + std::to_string(moved) + " photos have their new names.");
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(album)) {
         (void)entry;

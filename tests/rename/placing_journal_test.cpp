@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #ifndef _WIN32
 #include <csignal>
@@ -169,6 +170,159 @@ TEST_F(PlacingJournalTest, ACopyWhosePhotoIsInAnotherFolderKeepsItsWaitingName)
     EXPECT_EQ(m_tree.names("Album"), Names({"a.JPG", "x (Tarvos, waiting).JPG"}));
     EXPECT_EQ(m_tree.names("Pics"), Names({"a.JPG"}));
 }
+
+// A pair of photos swapping names, a.JPG and b.JPG, with the waiting copy of each under
+// the other's waiting name, noted as the run notes them; the plan is written when asked.
+class SwapJournalTest : public PlacingJournalTest
+{
+protected:
+    void makeSwap(bool writePlan)
+    {
+        m_tree.createFile("a.JPG", "photo a");
+        m_tree.createFile("b.JPG", "photo b");
+        m_tree.createFile(WaitingA, "photo b");
+        m_tree.createFile(WaitingB, "photo a");
+        PlacingJournal journal(m_fileSystem);
+        journal.noteWaiting(takeBack(WaitingA, "b.JPG"));
+        journal.noteWaiting(takeBack(WaitingB, "a.JPG"));
+        if (writePlan)
+            journal.writePlan({place(WaitingA, "a.JPG", WaitingB), place(WaitingB, "b.JPG", "a.JPG")});
+        // Killed here: the journal object is dropped without being closed.
+    }
+    std::string journalText() const { return content(PlacingJournal::FileName); }
+
+    static inline const std::string WaitingA = "a (Tarvos, waiting).JPG";
+    static inline const std::string WaitingB = "b (Tarvos, waiting).JPG";
+};
+
+std::string LastLine(const std::string& text)
+{
+    const std::size_t start = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
+    return text.substr(start == std::string::npos ? 0 : start + 1);
+}
+
+const std::string WordsOfTheJournal =
+    "# Tarvos was stopped while it renamed photos in this folder.\n"
+    "# Files named \"... (Tarvos, waiting).jpg\" are whole copies waiting for their new names.\n"
+    "# When Tarvos starts again or renames into this folder, it reads this file:\n"
+    "# if its last line is \"end\", it gives each photo its new name; if not, it removes\n"
+    "# the waiting copies, and every photo keeps the name it had.\n";
+
+// A person who opens the folder after a kill reads what the next start will do, and
+// the last line tells which case it is.
+TEST_F(SwapJournalTest, ItsWordsSayWhatTheNextStartDoesBeforeAndAfterThePlan)
+{
+    makeSwap(false);
+    EXPECT_EQ(journalText().substr(0, journalText().find('\n') + 1), "Tarvos journal 2\n");
+    EXPECT_NE(journalText().find(WordsOfTheJournal), std::string::npos) << journalText();
+    EXPECT_NE(LastLine(journalText()), "end\n");
+    EXPECT_EQ(RecoverInterruptedRun(m_tree.root(), m_fileSystem).takenBack, 2u);
+    EXPECT_EQ(content("a.JPG"), "photo a");
+
+    makeSwap(true);
+    EXPECT_NE(journalText().find(WordsOfTheJournal), std::string::npos) << journalText();
+    EXPECT_EQ(LastLine(journalText()), "end\n");
+    EXPECT_EQ(RecoverInterruptedRun(m_tree.root(), m_fileSystem).placed, 2u);
+    EXPECT_EQ(content("a.JPG"), "photo b");
+}
+
+// What a recovery did is told as values, and in the words the next start shows.
+struct RecoveryCase
+{
+    const char* name;
+    bool planWritten;
+    // Done between the kill and the recovery.
+    std::function<void(const TempTree&)> meanwhile;
+    std::size_t placed;
+    std::size_t takenBack;
+    Names kept;
+    Names after;
+    // "{root}" stands for the folder.
+    const char* startText;
+};
+
+class RecoveryTest : public SwapJournalTest, public ::testing::WithParamInterface<RecoveryCase>
+{
+};
+
+TEST_P(RecoveryTest, SaysWhatItDidToTheCopies)
+{
+    makeSwap(GetParam().planWritten);
+    GetParam().meanwhile(m_tree);
+
+    const Recovery recovery = RecoverInterruptedRun(m_tree.root(), m_fileSystem);
+
+    EXPECT_EQ(recovery.outcome, Recovery::Outcome::Finished);
+    EXPECT_EQ(recovery.folder, m_tree.root());
+    EXPECT_EQ(recovery.placed, GetParam().placed);
+    EXPECT_EQ(recovery.takenBack, GetParam().takenBack);
+    Names kept;
+    for (const std::string& name : GetParam().kept)
+        kept.push_back(m_tree.path(name));
+    EXPECT_EQ(recovery.kept, kept);
+    EXPECT_EQ(names(), GetParam().after);
+    std::string expected = GetParam().startText;
+    for (std::size_t at; (at = expected.find("{root}")) != std::string::npos;)
+        expected.replace(at, 6, m_tree.root());
+    EXPECT_EQ(RecoveryText(recovery, RecoveredBy::Start), expected);
+}
+
+// The journal with the words an earlier version of Tarvos wrote at its head.
+void WithEarlierWords(const TempTree& tree)
+{
+    std::string text = tree.read(PlacingJournal::FileName);
+    const std::size_t from = text.find('#');
+    const std::size_t to = text.rfind("# ");
+    text.replace(from, text.find('\n', to) + 1 - from,
+                 "# Tarvos was stopped while it gave photos their new names in this folder.\n"
+                 "# Files named \"... (Tarvos, waiting).jpg\" are whole copies waiting for their new names.\n"
+                 "# Tarvos finishes the job when it starts again or renames into this folder.\n");
+    tree.createFile(PlacingJournal::FileName, text);
+}
+
+const RecoveryCase RecoveryCases[] = {
+    {"killed_during_the_copies", false, [](const TempTree&) {}, 0, 2, {}, {"a.JPG", "b.JPG"},
+     "Tarvos was stopped while it renamed photos in {root}, before any of them took its new name. It has now "
+     "removed its 2 waiting copies, so every photo keeps the name it had. Start the run again to rename them."},
+    {"killed_after_its_first_new_name",
+     true,
+     [](const TempTree& tree) { std::filesystem::rename(tree.path("a (Tarvos, waiting).JPG"), tree.path("a.JPG")); },
+     2, 0, {}, {"a.JPG", "b.JPG"},
+     "Tarvos was stopped while it renamed photos in {root}. It has now finished renaming them: 2 photos have their "
+     "new names."},
+    {"killed_during_the_copies_and_a_photo_saved_anew_since",
+     false,
+     [](const TempTree& tree) { tree.createFile("b.JPG", "photo b, edited"); },
+     0, 1, {"a (Tarvos, waiting).JPG"}, {"a (Tarvos, waiting).JPG", "a.JPG", "b.JPG"},
+     "Tarvos was stopped while it renamed photos in {root}, before any of them took its new name. It has now "
+     "removed its 1 waiting copy, so every photo keeps the name it had. Start the run again to rename them.\n"
+     "The copy {root}/a (Tarvos, waiting).JPG was kept under its waiting name: Tarvos could not prove that its "
+     "photo is anywhere else."},
+    {"killed_as_it_wrote_the_last_line_of_its_plan",
+     true,
+     [](const TempTree& tree) {
+         const std::string text = tree.read(PlacingJournal::FileName);
+         tree.createFile(PlacingJournal::FileName, text.substr(0, text.size() - 2));
+     },
+     0, 2, {}, {"a.JPG", "b.JPG"},
+     "Tarvos was stopped while it renamed photos in {root}, before any of them took its new name. It has now "
+     "removed its 2 waiting copies, so every photo keeps the name it had. Start the run again to rename them."},
+    {"a_journal_the_earlier_version_wrote_before_its_plan", false, WithEarlierWords, 0, 2, {}, {"a.JPG", "b.JPG"},
+     "Tarvos was stopped while it renamed photos in {root}, before any of them took its new name. It has now "
+     "removed its 2 waiting copies, so every photo keeps the name it had. Start the run again to rename them."},
+    {"a_journal_the_earlier_version_wrote_with_its_plan", true, WithEarlierWords, 2, 0, {}, {"a.JPG", "b.JPG"},
+     "Tarvos was stopped while it renamed photos in {root}. It has now finished renaming them: 2 photos have their "
+     "new names."},
+    {"killed_before_its_first_copy_was_noted",
+     false,
+     [](const TempTree& tree) {
+         tree.remove("a (Tarvos, waiting).JPG");
+         tree.remove("b (Tarvos, waiting).JPG");
+         tree.createFile(PlacingJournal::FileName, NotesHeader());
+     },
+     0, 0, {}, {"a.JPG", "b.JPG"}, ""},
+};
+INSTANTIATE_NAMED_CASES(Table, RecoveryTest, RecoveryCases);
 
 // A path in the system's own form, given with "/" between names.
 std::string Native(std::string path)
