@@ -90,6 +90,20 @@ struct FoundFile
     std::optional<bool> hiddenArchiveOnly;
 };
 
+// Where a file moved to the trash went.
+struct Trashed
+{
+    enum class Outcome {
+        Trashed,
+        // The file's volume has no trash, or none that can be made or written there: the
+        // file was left where it was.
+        NoTrash,
+    };
+    Outcome outcome = Outcome::Trashed;
+    // The file's path inside the trash where the system tells it (Linux); empty otherwise.
+    std::string trashedPath;
+};
+
 // What a name holds, looked at without following a link at the name itself.
 struct Entry
 {
@@ -168,6 +182,18 @@ public:
     // Gives the file from the name to in one step, replacing any file there.
     virtual void moveOnto(const std::string& from, const std::string& to) const = 0;
     virtual void removeFile(const std::string& path) const = 0;
+    // Moves the file at path (a link as itself, never what it leads to) to the trash of
+    // its volume as the desktop does, so that the file manager can put it back: never a
+    // copy. A folder is refused. NoTrash where the volume has none (a removable drive on
+    // Windows, a Linux volume where no trash can be made or written); the file is then
+    // left where it was, as it is on any failure.
+    virtual Trashed moveToTrash(const std::string& path) const = 0;
+    // Moves a file that moveToTrash put at trashedPath back to originalPath, only while
+    // that name is free (nothing there is ever replaced), and then forgets it in the trash.
+    // Throws when the name is taken, the file left in the trash; throws also when the file
+    // is back but the trash's note of it cannot be removed. Windows tells no trashed path,
+    // so there it always throws.
+    virtual void restoreFromTrash(const std::string& trashedPath, const std::string& originalPath) const = 0;
     // Removes the hidden temporary files that copies cut short (the program killed) left
     // in folder: only names the program gives them, regular files of this user. Call it
     // only while holding the folder's lock, which every live run into it holds.

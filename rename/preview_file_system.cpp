@@ -288,9 +288,36 @@ void PreviewFileSystem::removeFile(const std::string& path) const
     const std::lock_guard lock(m_mutex);
     if (!entry(path))
         throw PlatformError::fromErrno(ENOENT, path);
+    forget(path);
+}
+
+void PreviewFileSystem::forget(const std::string& path) const
+{
     const std::string at = key(path);
     m_made.erase(at);
     m_gone.insert(at);
+}
+
+// The file leaves its name as it would for the trash; where the trash would keep it is
+// not known without making the trash.
+Trashed PreviewFileSystem::moveToTrash(const std::string& path) const
+{
+    const std::lock_guard lock(m_mutex);
+    const std::optional<Entry> there = entry(path);
+    if (!there)
+        throw PlatformError::fromErrno(ENOENT, path);
+    if (there->kind == Entry::Kind::Folder)
+        throw PlatformError::fromErrno(EISDIR, path);
+    forget(path);
+    return {Trashed::Outcome::Trashed, {}};
+}
+
+void PreviewFileSystem::restoreFromTrash(const std::string& trashedPath, const std::string& originalPath) const
+{
+    const std::lock_guard lock(m_mutex);
+    if (entry(originalPath))
+        throw PlatformError::fromErrno(EEXIST, originalPath);
+    moveOnto(trashedPath, originalPath);
 }
 
 void PreviewFileSystem::removeLeftovers(const std::string&) const

@@ -40,6 +40,8 @@ public:
                                          const BetweenChunks& betweenChunks) const override;
     void moveOnto(const std::string& from, const std::string& to) const override;
     void removeFile(const std::string& path) const override;
+    Trashed moveToTrash(const std::string& path) const override;
+    void restoreFromTrash(const std::string& trashedPath, const std::string& originalPath) const override;
     void removeLeftovers(const std::string& folder) const override;
     bool sameContent(const std::string& one, const std::string& other) const override;
     std::optional<ContentDigest> contentDigest(const std::string& path) const override;
@@ -75,6 +77,8 @@ private:
     std::string key(const std::string& path) const;
     bool ignoresLetterCase(const std::string& folder) const;
     bool sameRealFile(const std::string& one, const std::string& other) const;
+    // The name holds nothing from now on.
+    void forget(const std::string& path) const;
     void put(Made made, const std::string& target, const std::optional<Entry>& there) const;
     std::string realContentPath(const std::string& path) const;
 

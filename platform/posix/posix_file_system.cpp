@@ -6,6 +6,7 @@
 #include "platform/unicode_text.h"
 #include "platform/posix/modification_time.h"
 #include "platform/posix/posix_own_files.h"
+#include "platform/posix/posix_trash.h"
 #include "platform/wildcard.h"
 
 #include <algorithm>
@@ -485,6 +486,16 @@ void PosixFileSystem::removeFile(const std::string& path) const
 {
     if (unlink(path.c_str()) != 0)
         throw PlatformError::fromErrno(errno, path);
+}
+
+Trashed PosixFileSystem::moveToTrash(const std::string& path) const
+{
+    return PosixMoveToTrash(path);
+}
+
+void PosixFileSystem::restoreFromTrash(const std::string& trashedPath, const std::string& originalPath) const
+{
+    PosixRestoreFromTrash(trashedPath, originalPath);
 }
 
 void PosixFileSystem::removeLeftovers(const std::string& folder) const

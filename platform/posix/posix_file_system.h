@@ -35,6 +35,8 @@ public:
                                          const BetweenChunks& betweenChunks) const override;
     void moveOnto(const std::string& from, const std::string& to) const override;
     void removeFile(const std::string& path) const override;
+    Trashed moveToTrash(const std::string& path) const override;
+    void restoreFromTrash(const std::string& trashedPath, const std::string& originalPath) const override;
     void removeLeftovers(const std::string& folder) const override;
     bool sameContent(const std::string& one, const std::string& other) const override;
     std::optional<ContentDigest> contentDigest(const std::string& path) const override;

@@ -9,6 +9,7 @@
 #include "platform/windows/windows_own_files.h"
 #include "platform/windows/windows_path.h"
 #include "platform/windows/windows_text.h"
+#include "platform/windows/windows_trash.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -330,6 +331,18 @@ void WindowsFileSystem::removeFile(const std::string& path) const
 {
     if (!DeleteFileW(WidePath(path).c_str()))
         throw LastWin32Error(path);
+}
+
+Trashed WindowsFileSystem::moveToTrash(const std::string& path) const
+{
+    return WindowsMoveToTrash(path);
+}
+
+// The shell tells no place in the Recycle Bin that a file could be put back from.
+void WindowsFileSystem::restoreFromTrash(const std::string& trashedPath, const std::string&) const
+{
+    throw PlatformError(PlatformError::PathFileAccess, "Path/File access error", PlatformError::Cause::Other,
+                        trashedPath, "a file is put back from the Recycle Bin only by the user, in Explorer");
 }
 
 void WindowsFileSystem::removeLeftovers(const std::string& folder) const

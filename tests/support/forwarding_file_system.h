@@ -45,6 +45,11 @@ public:
     }
     void moveOnto(const std::string& from, const std::string& to) const override { m_inner.moveOnto(from, to); }
     void removeFile(const std::string& path) const override { m_inner.removeFile(path); }
+    Trashed moveToTrash(const std::string& path) const override { return m_inner.moveToTrash(path); }
+    void restoreFromTrash(const std::string& trashedPath, const std::string& originalPath) const override
+    {
+        m_inner.restoreFromTrash(trashedPath, originalPath);
+    }
     void removeLeftovers(const std::string& folder) const override { m_inner.removeLeftovers(folder); }
     bool sameContent(const std::string& one, const std::string& other) const override
     {

@@ -14,6 +14,7 @@ inline constexpr const char* ReadOnlyTarget = "Wine's MoveFileExW replaces a rea
 inline constexpr const char* FolderArchiveBit = "Wine keeps no archive bit on a folder";
 inline constexpr const char* CaseOnlyRename =
     "Wine's MoveFileExW keeps the old spelling where the new name differs only in letter case";
+inline constexpr const char* RecycleBin = "Wine's IFileOperation is a stub: it moves nothing to the Recycle Bin";
 } // namespace WineGap
 
 #define SKIP_UNDER_WINE(gap)                                                                                           \
