@@ -239,12 +239,16 @@ void CopyBatch::decide(std::size_t index)
     }
     if (!taken)
         return copyOver(index, std::nullopt);
-    const TakenName facts{*taken, isListed(item.target, *taken), found(m_copies, taken->identity),
-                          found(m_waitingFor, taken->identity)};
+    TakenName facts{*taken, isListed(item.target, *taken), found(m_copies, taken->identity),
+                    found(m_waitingFor, taken->identity)};
+    // Only a file of another's is read: its bytes decide whether it must be kept.
+    facts.sameBytesAsPhoto = taken->kind == Entry::Kind::File && !facts.listed && !facts.copyOf
+        && m_fileSystem.sameContent(item.target, item.source);
     const Decision decision = DecideTakenName(item, facts, m_items);
     switch (decision.kind) {
     case Decision::Kind::Refuse: return notCopied(index, decision.reason);
     case Decision::Kind::CopyOver: return copyOver(index, decision.supersedes);
+    case Decision::Kind::SetAsideThenCopy: return setAsideThenCopy(index);
     case Decision::Kind::Wait: return copyToWait(index, *taken, decision.supersedes);
     case Decision::Kind::InPlace:
         if (const std::optional<std::string> failure = respell(index))
@@ -317,6 +321,72 @@ void CopyBatch::copyOver(std::size_t index, std::optional<std::size_t> replacing
     enter(index, GuardItem::State::Copied);
     if (replacing)
         supersede(*replacing, index);
+}
+
+// Nothing another put at a new name is gone for good: it is set aside first, and the copy
+// then takes the free name.
+void CopyBatch::setAsideThenCopy(std::size_t index)
+{
+    if (const std::optional<std::string> failure = setAside(index))
+        return notCopied(index, *failure);
+    GuardItem& item = m_items[index];
+    std::optional<FileIdentity> copy;
+    try {
+        copy = m_fileSystem.copyFile(item.source, item.target, false, pause());
+    } catch (const PlatformError& error) {
+        putBack(index);
+        return notCopied(index, ReasonFor(error, item.source));
+    }
+    if (!copy)
+        return notCopied(index, "another file took its new name as the run came to it, and was left there");
+    item.copy = *copy;
+    enter(index, GuardItem::State::Copied);
+}
+
+// An item without its copy leaves its new name as it found it, where the file set aside
+// can be put back; otherwise the end message says where it is.
+void CopyBatch::putBack(std::size_t index)
+{
+    GuardItem& item = m_items[index];
+    try {
+        if (item.setAside == GuardItem::SetAside::Trash)
+            m_fileSystem.restoreFromTrash(item.trashedPath, item.target);
+        else if (!m_fileSystem.entry(item.target))
+            m_fileSystem.moveOnto(item.keptAs, item.target);
+        else
+            return;
+        item.setAside = GuardItem::SetAside::None;
+    } catch (const PlatformError&) {
+        // It stays where it was set aside, which the end message names.
+    }
+}
+
+// To the trash, or where the volume has none, beside it under a name that says what it
+// is. Gives why it could not be; the file is then left at the name.
+std::optional<std::string> CopyBatch::setAside(std::size_t index)
+{
+    GuardItem& item = m_items[index];
+    try {
+        const Trashed trashed = m_fileSystem.moveToTrash(item.target);
+        if (trashed.outcome == Trashed::Outcome::Trashed) {
+            item.setAside = GuardItem::SetAside::Trash;
+            item.trashedPath = trashed.trashedPath;
+            return std::nullopt;
+        }
+        for (int number = 1;; ++number) {
+            const std::string kept = KeptName(item.target, number);
+            if (m_fileSystem.entry(kept))
+                continue;
+            m_fileSystem.moveOnto(item.target, kept);
+            noteName(kept);
+            item.setAside = GuardItem::SetAside::Beside;
+            item.keptAs = kept;
+            return std::nullopt;
+        }
+    } catch (const PlatformError& error) {
+        return "the file already at its new name could not be put in the trash ("
+            + (error.systemText().empty() ? error.description() : error.systemText()) + "), so it was left there";
+    }
 }
 
 void CopyBatch::copyToWait(std::size_t index, const Entry& listedPhoto, std::optional<std::size_t> supersedes)

@@ -94,6 +94,9 @@ private:
                                      const FileIdentity& file) const;
     std::optional<std::string> respell(std::size_t index);
     void copyOver(std::size_t index, std::optional<std::size_t> replacing);
+    void setAsideThenCopy(std::size_t index);
+    std::optional<std::string> setAside(std::size_t index);
+    void putBack(std::size_t index);
     void copyToWait(std::size_t index, const Entry& listedPhoto, std::optional<std::size_t> supersedes);
     std::optional<std::string> makeWaitingCopy(std::size_t index);
 

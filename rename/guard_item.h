@@ -44,6 +44,14 @@ struct GuardItem
     FileIdentity heldAtTarget;
     // The name held a link, a name only: replacing it loses no photo.
     bool replacesLink = false;
+    // Where the file that stood at the new name went before the copy took the name: to
+    // the trash, or beside it under a name that says what it is; None when it held none
+    // of another's.
+    enum class SetAside { None, Trash, Beside };
+    SetAside setAside = SetAside::None;
+    // Beside: the name it is kept under; Trash: where in the trash, where the system tells.
+    std::string keptAs;
+    std::string trashedPath;
     // Replaced: the later item whose copy took the name.
     std::size_t replacedBy = 0;
     // NotCopied: why, in plain words; for others, what the user should know beside.

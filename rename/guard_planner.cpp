@@ -23,7 +23,9 @@ Decision DecideTakenName(const GuardItem& item, const TakenName& taken, const st
         return {Kind::Wait, {}, taken.waitingFor};
     if (taken.listed)
         return {Kind::Wait, {}, {}};
-    return {Kind::CopyOver, {}, {}};
+    if (taken.sameBytesAsPhoto)
+        return {Kind::CopyOver, {}, {}};
+    return {Kind::SetAsideThenCopy, {}, {}};
 }
 
 namespace {

@@ -24,13 +24,18 @@ struct TakenName
     std::optional<std::size_t> copyOf;
     // The item whose copy waits for this same file's name.
     std::optional<std::size_t> waitingFor;
+    // An unlisted file that holds the very bytes of the item's photo: they stay in the photo.
+    bool sameBytesAsPhoto = false;
 };
 
 struct Decision
 {
     enum class Kind {
-        // Copy over what the name holds: an unlisted file, a link, or an earlier copy.
+        // Copy over an earlier copy of this run, whose photo has the later copy instead.
         CopyOver,
+        // Copy once what the name holds (an unlisted file, a link) is set aside: to the
+        // trash, or kept beside under a name that says what it is, never gone for good.
+        SetAsideThenCopy,
         // Copy under a waiting name beside it; the placing gives it its name at the end.
         Wait,
         // The name already is the item's photo.

@@ -17,6 +17,8 @@ namespace tarvos {
 inline constexpr const char* JournalFileName = "Tarvos unfinished run.txt";
 // What every waiting copy's name holds, and a name the notes may move or remove must.
 inline constexpr const char* WaitingMark = " (Tarvos, waiting";
+// The mark of a file that stood at a new name, kept beside it where there is no trash.
+inline constexpr const char* ReplacedMark = " (replaced by Tarvos";
 // A journal of 100,000 waiting copies takes about 20 MB; anything far larger is no journal.
 inline constexpr std::size_t MostNotesBytes = 64u << 20;
 // The longest name in bytes that ext4, FAT and exFAT (in UTF-16 units) all take.

@@ -204,13 +204,23 @@ Recovery TidyFolder(const std::string& folder, const FileSystem& fileSystem)
 
 std::string WaitingName(const std::string& newName, int number)
 {
+    return MarkedName(newName, WaitingMark, number);
+}
+
+std::string KeptName(const std::string& newName, int number)
+{
+    return MarkedName(newName, ReplacedMark, number);
+}
+
+std::string MarkedName(const std::string& newName, const char* openMark, int number)
+{
     const std::string folder = FolderPart(newName);
     const std::string name = FileNamePart(newName);
     const auto dot = name.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot > 0;
     std::string stem = hasExtension ? name.substr(0, dot) : name;
     const std::string extension = hasExtension ? name.substr(dot) : "";
-    const std::string mark = std::string(WaitingMark) + (number > 1 ? " " + std::to_string(number) + ")" : ")");
+    const std::string mark = std::string(openMark) + (number > 1 ? " " + std::to_string(number) + ")" : ")");
     // Cut at the start of a character, so that what remains is still valid text.
     while (!stem.empty() && stem.size() + mark.size() + extension.size() > MostNameBytes) {
         while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80)

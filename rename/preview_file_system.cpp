@@ -50,12 +50,6 @@ PreviewFileSystem::PreviewFileSystem(const FileSystem& real)
 {
 }
 
-std::unordered_set<std::string> PreviewFileSystem::replacedFiles() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_replaced;
-}
-
 // A folder on a card or on Windows takes two spellings of a name for one file; the
 // preview's own files must meet under both as the real ones do.
 bool PreviewFileSystem::ignoresLetterCase(const std::string& folder) const
@@ -145,11 +139,8 @@ PreviewFileSystem::Made PreviewFileSystem::contentOf(const std::string& source, 
     return content;
 }
 
-// A link is a name only: no photo goes with it, so only a file there is replaced.
-void PreviewFileSystem::put(Made made, const std::string& target, const std::optional<Entry>& there) const
+void PreviewFileSystem::put(Made made, const std::string& target) const
 {
-    if (there && there->kind == Entry::Kind::File && !find(target).made)
-        m_replaced.insert(target);
     const std::string at = key(target);
     m_gone.erase(at);
     made.path = target;
@@ -257,7 +248,7 @@ std::optional<FileIdentity> PreviewFileSystem::copyFile(const std::string& sourc
         throw PlatformError::fromErrno(EISDIR, target);
     copy.entry = {Entry::Kind::File, {PreviewDevice, ++m_nextFile, 0}, false, copy.entry.fingerprint};
     const FileIdentity made = copy.entry.identity;
-    put(std::move(copy), target, there);
+    put(std::move(copy), target);
     return made;
 }
 
@@ -276,11 +267,10 @@ void PreviewFileSystem::moveOnto(const std::string& from, const std::string& to)
             throw PlatformError::fromErrno(ENOENT, from);
         moved = {{}, *real, from, real->identity};
     }
-    const std::optional<Entry> there = entry(to);
     const std::string at = key(from);
     m_made.erase(at);
     m_gone.insert(at);
-    put(std::move(moved), to, at == key(to) ? std::nullopt : there);
+    put(std::move(moved), to);
 }
 
 void PreviewFileSystem::removeFile(const std::string& path) const

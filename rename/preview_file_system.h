@@ -20,9 +20,6 @@ class PreviewFileSystem : public FileSystem
 public:
     explicit PreviewFileSystem(const FileSystem& real);
 
-    // The new names where a copy or a move would replace a file that is on the disk now.
-    std::unordered_set<std::string> replacedFiles() const;
-
     int attributes(const std::string& path) const override;
     bool openForQuery(const std::string& path) const override;
     bool isFolder(const std::string& path) const override;
@@ -79,7 +76,7 @@ private:
     bool sameRealFile(const std::string& one, const std::string& other) const;
     // The name holds nothing from now on.
     void forget(const std::string& path) const;
-    void put(Made made, const std::string& target, const std::optional<Entry>& there) const;
+    void put(Made made, const std::string& target) const;
     std::string realContentPath(const std::string& path) const;
 
     const FileSystem& m_real;
@@ -87,7 +84,6 @@ private:
     mutable std::recursive_mutex m_mutex;
     mutable std::unordered_map<std::string, Made> m_made;
     mutable std::unordered_set<std::string> m_gone;
-    mutable std::unordered_set<std::string> m_replaced;
     mutable std::unordered_map<std::string, bool> m_ignoresCase;
     mutable std::string m_lastFolderText;
     mutable std::string m_lastFolder;

@@ -16,6 +16,30 @@ std::string WhyNoCopy(const GuardItem& item, const std::vector<GuardItem>& items
     return item.source + ": " + item.reason;
 }
 
+// The line after "Done." that says where the files that stood at the new names went.
+std::string SetAsideText(const std::vector<GuardItem>& items)
+{
+    std::size_t trashed = 0;
+    std::vector<std::string> kept;
+    for (const GuardItem& item : items) {
+        if (item.setAside == GuardItem::SetAside::Trash)
+            ++trashed;
+        else if (item.setAside == GuardItem::SetAside::Beside)
+            kept.push_back(item.keptAs);
+    }
+    std::string text;
+    if (trashed == 1)
+        text += "\n1 file that stood at its new name went to the trash.";
+    else if (trashed > 1)
+        text += "\n" + std::to_string(trashed) + " files that stood at the new names went to the trash.";
+    if (kept.size() == 1)
+        text += "\n1 file that stood at its new name was kept beside it, as " + kept.front() + ".";
+    else if (kept.size() > 1)
+        text += "\n" + std::to_string(kept.size()) + " files that stood at the new names were kept beside them, as "
+            + kept.front() + " and others named the same way.";
+    return text;
+}
+
 } // namespace
 
 std::string EndMessage(const std::vector<GuardItem>& items, int itemCount, const std::vector<std::string>& notesLeft,
@@ -35,9 +59,9 @@ std::string EndMessage(const std::vector<GuardItem>& items, int itemCount, const
             recovered.push_back(std::move(said));
     }
     const bool allCopied = missed.empty() && copied == static_cast<std::size_t>(itemCount);
+    std::string text = "Done." + SetAsideText(items);
     if (allCopied && notesLeft.empty() && recovered.empty())
-        return "Done.";
-    std::string text = "Done.";
+        return text;
     if (!allCopied)
         text += "\n\n" + std::to_string(copied) + " of " + std::to_string(itemCount) + " files copied.";
     if (!missed.empty())

@@ -117,7 +117,7 @@ const char* ReasonForStop(RunEnd::Stop stop)
     throw std::logic_error("the run went on");
 }
 
-PreviewRow RowOf(const GuardItem& item, const std::function<bool(const std::string&)>& replacedAFile)
+PreviewRow RowOf(const GuardItem& item)
 {
     using Kind = PreviewRow::Kind;
     using State = GuardItem::State;
@@ -127,8 +127,11 @@ PreviewRow RowOf(const GuardItem& item, const std::function<bool(const std::stri
     case State::Copied:
         if (!item.waitingPath.empty())
             row.kind = Kind::Waits, row.words = "waits beside its new name until the listed photo there has its copy";
-        else if (replacedAFile(item.target))
-            row.kind = Kind::Replaces, row.words = "replaces the file already there";
+        else if (item.setAside == GuardItem::SetAside::Trash)
+            row.kind = Kind::Replaces, row.words = "replaces the file already there, which goes to the trash";
+        else if (item.setAside == GuardItem::SetAside::Beside)
+            row.kind = Kind::Replaces, row.words = "replaces the file already there, which is kept beside it as "
+                + FileNamePart(item.keptAs);
         else
             row.kind = Kind::New, row.words = "new";
         break;
@@ -187,15 +190,13 @@ RunPreview PreviewRun(const FileSystem& fileSystem, const RunRequest& request, c
     }
     if (end.stop == RunEnd::Stop::None)
         preview.stopMessage.clear();
-    const std::unordered_set<std::string> replaced = unwritten.replacedFiles();
-    preview.rows = RowsOf(end, request, [&](const std::string& path) { return replaced.contains(path); });
+    preview.rows = RowsOf(end, request);
     for (const PreviewRow& row : preview.rows)
         ++preview.counts[static_cast<std::size_t>(row.kind)];
     return preview;
 }
 
-std::vector<PreviewRow> RowsOf(const RunEnd& end, const RunRequest& request,
-                               const std::function<bool(const std::string& newPath)>& replacedAFile)
+std::vector<PreviewRow> RowsOf(const RunEnd& end, const RunRequest& request)
 {
     if (end.stop == RunEnd::Stop::NoFiles)
         return {};
@@ -208,7 +209,7 @@ std::vector<PreviewRow> RowsOf(const RunEnd& end, const RunRequest& request,
     }
     rows.reserve(end.items.size());
     for (std::size_t index = 0; index < end.items.size(); ++index) {
-        PreviewRow row = RowOf(end.items[index], replacedAFile);
+        PreviewRow row = RowOf(end.items[index]);
         row.position = static_cast<int>(index + 1);
         row.photo = index < request.items.size() ? request.items[index] : end.items[index].source;
         rows.push_back(std::move(row));
@@ -227,7 +228,7 @@ std::string CountsText(const std::array<std::size_t, PreviewRow::KindCount>& cou
     };
     static constexpr Words KindWords[] = {
         {Kind::New, "new", "new"},
-        {Kind::Replaces, "replaces the file already there", "replace the files already there"},
+        {Kind::Replaces, "replaces a file that goes to the trash", "replace files that go to the trash"},
         {Kind::Waits, "waits beside its new name", "wait beside their new names"},
         {Kind::InPlace, "already in place", "already in place"},
         {Kind::SharesName, "shares its new name with a later item", "share their new names with later items"},

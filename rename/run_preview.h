@@ -58,12 +58,10 @@ std::vector<PreviewRow> PendingRows(const RunRequest& request);
 RunPreview PreviewRun(const FileSystem& fileSystem, const RunRequest& request, const std::function<bool()>& cancelled,
                       const std::function<void(double percent)>& progress);
 
-// The rows of a run that ended: the items as it left them, and the new names where it
-// replaced a file that was on the disk before.
-std::vector<PreviewRow> RowsOf(const RunEnd& end, const RunRequest& request,
-                               const std::function<bool(const std::string& newPath)>& replacedAFile);
+// The rows of a run that ended: what became of each item.
+std::vector<PreviewRow> RowsOf(const RunEnd& end, const RunRequest& request);
 
-// How many rows there are of each kind, in words: "3 new, 1 replaces the file already there".
+// How many rows there are of each kind, in words: "3 new, 1 replaces a file that goes to the trash".
 std::string CountsText(const std::array<std::size_t, PreviewRow::KindCount>& counts);
 
 } // namespace tarvos

@@ -178,10 +178,16 @@ Trashed WindowsMoveToTrash(const std::string& path)
     const Apartment apartment;
     Check(apartment.result(), path);
     ComReference<IFileOperation> operation;
-    Check(CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation, operation.out()), path);
-    Check(operation->SetOperationFlags(FOFX_RECYCLEONDELETE | FOFX_EARLYFAILURE | FOF_NOCONFIRMATION | FOF_SILENT
-                                       | FOF_NOERRORUI),
-          path);
+    const HRESULT made = CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation, operation.out());
+    // A system whose shell cannot recycle has no trash to offer: the file is kept instead.
+    if (made == REGDB_E_CLASSNOTREG)
+        return {Trashed::Outcome::NoTrash, {}};
+    Check(made, path);
+    const HRESULT flagged = operation->SetOperationFlags(FOFX_RECYCLEONDELETE | FOFX_EARLYFAILURE | FOF_NOCONFIRMATION
+                                                         | FOF_SILENT | FOF_NOERRORUI);
+    if (flagged == E_NOTIMPL)
+        return {Trashed::Outcome::NoTrash, {}};
+    Check(flagged, path);
     ComReference<IShellItem> item;
     Check(SHCreateItemFromParsingName(full.c_str(), nullptr, IID_IShellItem, item.out()), path);
     RecycleOnly sink;

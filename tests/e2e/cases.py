@@ -275,12 +275,13 @@ def preview_all_new_names(session):
     preview = wait_for(lambda: tarvos.top_level("Preview All New Names"), "the preview window")
     preview_id = wait_for(lambda: next((w for w in shown_windows(session, tarvos.process.pid) if w not in window), None),
                           "the preview on the screen")
-    summary = ("1000 items: 880 new, 120 replace the files already there. 120 items need attention.")
+    summary = "1000 items: 880 new, 120 replace files that go to the trash. 120 items need attention."
     wait_for(lambda: tarvos.find(summary, "label", preview), "the preview's summary",
              seen=lambda: [acc.name for acc in tarvos.descendants(preview) if acc.getRoleName() == "label"])
     table = tarvos.control("New names", "table", preview)
     first = table_row(tarvos, table, 0)
-    assert first == ["1", os.path.join(card, "IMG_0001.JPG"), "Birthday-001.JPG", "replaces the file already there"], first
+    assert first == ["1", os.path.join(card, "IMG_0001.JPG"), "Birthday-001.JPG",
+                     "replaces the file already there, which goes to the trash"], first
     last = table_row(tarvos, table, 999)
     assert last == ["1000", os.path.join(card, "IMG_1000.JPG"), "Birthday-1000.JPG", "new"], last
     shots = os.environ.get("TARVOS_E2E_SCREENSHOTS")

@@ -588,7 +588,8 @@ def preview_all_new_names(session, wine, program, screenshots):
     cells = [row.split("\t") for row in rows]
     assert [cell[0] for cell in cells] == ["1", "2", "3"], rows
     assert sorted(cell[1] for cell in cells) == [f"{card}\\{name}" for name in names], rows
-    assert [cell[2:] for cell in cells[:2]] == [["Birthday-001.JPG", "replaces the file already there"],
+    assert [cell[2:] for cell in cells[:2]] == [["Birthday-001.JPG",
+                                                  "replaces the file already there, which goes to the trash"],
                                                  ["Birthday-002.JPG", "new"]], rows
     screenshot(session, preview, os.path.join(screenshots, "wine-preview.png"))
     assert sorted(os.listdir(wine.on_disk(destination))) == before, "the preview changed the destination"

@@ -131,8 +131,9 @@ using State = GuardItem::State;
 const TakenCase TakenCases[] = {
     {"a_folder", Kind::Folder, false, false, false, {}, false, Decision::Kind::Refuse},
     {"its_own_photo", Kind::File, false, true, true, {}, false, Decision::Kind::InPlace},
-    {"a_link_to_its_own_photo_is_a_name", Kind::Link, false, true, false, {}, false, Decision::Kind::CopyOver},
-    {"an_unlisted_file", Kind::File, false, false, false, {}, false, Decision::Kind::CopyOver},
+    {"a_link_to_its_own_photo_is_a_name", Kind::Link, false, true, false, {}, false,
+     Decision::Kind::SetAsideThenCopy},
+    {"an_unlisted_file", Kind::File, false, false, false, {}, false, Decision::Kind::SetAsideThenCopy},
     {"a_read_only_file", Kind::File, true, false, false, {}, false, Decision::Kind::Refuse},
     {"a_listed_photo", Kind::File, false, false, true, {}, false, Decision::Kind::Wait},
     {"a_listed_link", Kind::Link, false, false, true, {}, false, Decision::Kind::Wait},

@@ -16,6 +16,7 @@
 #include "support/mounted_image.h"
 #include "support/named_cases.h"
 #include "support/recording_reporter.h"
+#include "support/scoped_environment.h"
 #include "platform/platform_error.h"
 
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <ctime>
@@ -71,6 +73,10 @@ struct Moment
         UserRemoves,
         // The disk fills up as the run writes down its placing.
         PlanCannotBeWritten,
+        // The destination's volume has no trash.
+        NoTrash,
+        // Putting a file into the trash fails.
+        TrashFails,
     };
     Kind kind = Kind::Nothing;
     int round = 0;
@@ -132,6 +138,15 @@ void Create(const fs::path& root, const std::string& relative, const std::string
         std::ofstream(path, std::ios::binary) << notation;
 }
 
+// A trash's note of a file says when it went there: "{date}" stands for that in the table.
+std::string WithoutDeletionDate(std::string note)
+{
+    const std::size_t at = note.find("DeletionDate=");
+    if (at != std::string::npos)
+        note.replace(at + 13, note.find('\n', at) - at - 13, "{date}");
+    return note;
+}
+
 // Every file under root, hidden ones too, in the table's notation; on a card that
 // ignores letter case, names are compared in the card's upper case.
 Files Snapshot(const fs::path& root, bool ignoreCase)
@@ -150,6 +165,8 @@ Files Snapshot(const fs::path& root, bool ignoreCase)
             files[relative] = "dir:";
         else if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
             files[relative] = "readonly:" + ReadFile(entry.path());
+        else if (entry.path().extension() == ".trashinfo" || entry.path().extension() == ".TRASHINFO")
+            files[relative] = WithoutDeletionDate(ReadFile(entry.path()));
         else
             files[relative] = ReadFile(entry.path());
     }
@@ -161,12 +178,20 @@ std::string Content(const std::string& notation)
     return notation.starts_with("bytes:") ? Pattern(std::stoul(notation.substr(6))) : notation;
 }
 
-Files Expected(const Files& notations, bool ignoreCase)
+std::string WithRoot(std::string text, const std::string& root)
+{
+    for (std::size_t at; (at = text.find("{root}")) != std::string::npos;)
+        text.replace(at, 6, root);
+    return text;
+}
+
+// The table's files, "{root}" in a content standing for the tree's root.
+Files Expected(const Files& notations, bool ignoreCase, const std::string& root)
 {
     Files files;
     for (const auto& [relative, notation] : notations) {
         const std::string name = ignoreCase ? CardUpperCaseName(relative) : relative;
-        files[name] = Content(notation);
+        files[name] = WithRoot(Content(notation), root);
         for (fs::path folder = fs::path(name).parent_path(); !folder.empty(); folder = folder.parent_path())
             files[folder.string()] = "dir:";
     }
@@ -187,12 +212,6 @@ void SaveAnew(const fs::path& root, const std::string& relative)
     fs::rename(root / (relative + ".saving"), root / relative);
 }
 
-std::string WithRoot(std::string text, const std::string& root)
-{
-    for (std::size_t at; (at = text.find("{root}")) != std::string::npos;)
-        text.replace(at, 6, root);
-    return text;
-}
 
 // A folder of the test's own on the kind of disk the row asks for.
 class TestDisk
@@ -247,6 +266,20 @@ public:
     }
 };
 
+// The real file system on a volume without a trash, or whose trash fails.
+class TrashlessFileSystem : public ForwardingFileSystem
+{
+public:
+    bool fails = false;
+
+    Trashed moveToTrash(const std::string& path) const override
+    {
+        if (fails)
+            throw PlatformError::fromErrno(EIO, path);
+        return {Trashed::Outcome::NoTrash, {}};
+    }
+};
+
 // The real file system, whose disk fills up as the run's placing is written down.
 class FullDiskFileSystem : public ForwardingFileSystem
 {
@@ -266,6 +299,8 @@ protected:
         m_disk = std::make_unique<TestDisk>(GetParam().disk);
         if (m_disk->root().empty())
             GTEST_SKIP() << "no such disk here: " << m_disk->whyNot();
+        if (!ignoresCase())
+            m_dataHome.emplace("XDG_DATA_HOME", m_disk->root() + "/.data");
         std::size_t index = 0;
         for (const auto& [relative, notation] : GetParam().before) {
             Create(m_disk->root(), relative, notation);
@@ -295,6 +330,9 @@ protected:
     std::unique_ptr<TestDisk> m_disk;
     ShrinkingFileSystem m_shrinking;
     FullDiskFileSystem m_fullDisk;
+    TrashlessFileSystem m_trashless;
+    // The home trash of the test's runs lies in its tree, so that the table shows it.
+    std::optional<ScopedEnvironment> m_dataHome;
     std::string m_secondMessage;
 };
 
@@ -307,6 +345,10 @@ void PhotoGuardTest::runInTheWindow()
     }
     if (scenario.moment.kind == Moment::Kind::PlanCannotBeWritten)
         m_fileSystem = &m_fullDisk;
+    if (scenario.moment.kind == Moment::Kind::NoTrash || scenario.moment.kind == Moment::Kind::TrashFails) {
+        m_trashless.fails = scenario.moment.kind == Moment::Kind::TrashFails;
+        m_fileSystem = &m_trashless;
+    }
     start();
     box("Text1")->setText(QString::fromUtf8(scenario.prefix));
     box("Text2")->setText(QString::fromUtf8(scenario.countFormats.front()));
@@ -432,7 +474,7 @@ TEST_P(PhotoGuardTest, LeavesEveryPhotoWhereTheUserExpectsIt)
     else
         runInTheWindow();
 
-    EXPECT_EQ(Snapshot(m_disk->root(), ignoresCase()), Expected(scenario.after, ignoresCase()));
+    EXPECT_EQ(Snapshot(m_disk->root(), ignoresCase()), Expected(scenario.after, ignoresCase(), m_disk->root()));
     expectEveryCopyDated();
     const QStringList messages = m_desktop.messageTexts();
     if (*scenario.message) {
@@ -453,6 +495,12 @@ TEST_P(PhotoGuardTest, LeavesEveryPhotoWhereTheUserExpectsIt)
         EXPECT_TRUE(m_desktop.programEnded());
     if (*scenario.secondMessage)
         EXPECT_EQ(m_secondMessage, WithRoot(scenario.secondMessage, m_disk->root()) + "\n");
+}
+
+// A trash's note of a file that stood at path, "{root}" standing for the tree's root.
+std::string TrashNote(const std::string& path)
+{
+    return "[Trash Info]\nPath=" + path + "\nDeletionDate={date}\n";
 }
 
 const Files ThreeInTheirFolder = {{"Album/Birthday-001.JPG", "photo one"},
@@ -530,8 +578,10 @@ const Scenario Scenarios[] = {
      .list = {"Album/Birthday-002.JPG", "Album/Birthday-003.JPG", "Album/r.JPG"},
      .countFormats = {"\"-009\"", "\"-009\"", "\"-002\""},
      .after = {{"Album/Birthday-009.JPG", "photo Q"}, {"Album/Birthday-002.JPG", "photo P"},
-               {"Album/Birthday-003.JPG", "photo Q"}, {"Album/r.JPG", "photo R"}},
-     .message = "Done.\n\n1 of 3 files copied. Not copied:\n{root}/Album/Birthday-002.JPG: its copy was replaced by "
+               {"Album/Birthday-003.JPG", "photo Q"}, {"Album/r.JPG", "photo R"},
+               {".data/Trash/files/Birthday-009.JPG", "an older unlisted photo"},
+               {".data/Trash/info/Birthday-009.JPG.trashinfo", TrashNote("{root}/Album/Birthday-009.JPG")}},
+     .message = "Done.\n1 file that stood at its new name went to the trash.\n\n1 of 3 files copied. Not copied:\n{root}/Album/Birthday-002.JPG: its copy was replaced by "
                 "that of {root}/Album/Birthday-003.JPG, which got the same name\n{root}/Album/r.JPG: its new name "
                 "{root}/Album/Birthday-002.JPG is a listed photo that has no other copy"},
     {.name = "count_format_changed_so_that_a_later_name_falls_on_an_earlier_copy",
@@ -745,7 +795,11 @@ const Scenario Scenarios[] = {
      .prefix = "KI\xC5\x9E",
      .countFormats = {"-0"},
      .after = {{"Album/KI\xC5\x9E-1.jpg", "photo of k\xC4\xB1\xC5\x9F"},
-               {"Album/K\xC4\xB1\xC5\x9F-1.jpg", "photo of k\xC4\xB1\xC5\x9F"}}},
+               {"Album/K\xC4\xB1\xC5\x9F-1.jpg", "photo of k\xC4\xB1\xC5\x9F"},
+               // The card's own trash, at its top: the run runs as root.
+               {".Trash-0/files/KI\xC5\x9E-1.jpg", "winter photo"},
+               {".Trash-0/info/KI\xC5\x9E-1.jpg.trashinfo", TrashNote("Album/KI%C5%9E-1.jpg")}},
+     .message = "Done.\n1 file that stood at its new name went to the trash."},
     {.name = "dotless_i_spellings_on_an_exfat_card_both_renamed",
      .disk = Disk::Exfat,
      .before = {{"Album/KI\xC5\x9E-1.jpg", "winter photo"},
@@ -769,7 +823,44 @@ const Scenario Scenarios[] = {
      .before = {{"Pics/a.JPG", "photo a"}, {"Party/Birthday-001.JPG", "link:../Pics/a.JPG"}},
      .list = {"Pics/a.JPG"},
      .destination = "Party",
+     .after = {{"Pics/a.JPG", "photo a"}, {"Party/Birthday-001.JPG", "photo a"},
+               {".data/Trash/files/Birthday-001.JPG", "link:../Pics/a.JPG"},
+               {".data/Trash/info/Birthday-001.JPG.trashinfo", TrashNote("{root}/Party/Birthday-001.JPG")}},
+     .message = "Done.\n1 file that stood at its new name went to the trash."},
+    {.name = "last_years_photos_at_the_new_names_go_to_the_trash",
+     .before = {{"Pics/a.JPG", "this year a"}, {"Pics/b.JPG", "this year b"},
+                {"Party/Birthday-001.JPG", "last year 1"}, {"Party/Birthday-002.JPG", "last year 2"}},
+     .list = {"Pics/a.JPG", "Pics/b.JPG"},
+     .destination = "Party",
+     .after = {{"Pics/a.JPG", "this year a"}, {"Pics/b.JPG", "this year b"},
+               {"Party/Birthday-001.JPG", "this year a"}, {"Party/Birthday-002.JPG", "this year b"},
+               {".data/Trash/files/Birthday-001.JPG", "last year 1"},
+               {".data/Trash/info/Birthday-001.JPG.trashinfo", TrashNote("{root}/Party/Birthday-001.JPG")},
+               {".data/Trash/files/Birthday-002.JPG", "last year 2"},
+               {".data/Trash/info/Birthday-002.JPG.trashinfo", TrashNote("{root}/Party/Birthday-002.JPG")}},
+     .message = "Done.\n2 files that stood at the new names went to the trash."},
+    {.name = "the_same_photo_at_its_new_name_needs_no_trash",
+     .before = {{"Pics/a.JPG", "photo a"}, {"Party/Birthday-001.JPG", "photo a"}},
+     .list = {"Pics/a.JPG"},
+     .destination = "Party",
      .after = {{"Pics/a.JPG", "photo a"}, {"Party/Birthday-001.JPG", "photo a"}}},
+    {.name = "a_volume_without_a_trash_keeps_the_file_beside_its_name",
+     .before = {{"Pics/a.JPG", "this year a"}, {"Party/Birthday-001.JPG", "last year 1"}},
+     .list = {"Pics/a.JPG"},
+     .destination = "Party",
+     .moment = {Moment::Kind::NoTrash},
+     .after = {{"Pics/a.JPG", "this year a"}, {"Party/Birthday-001.JPG", "this year a"},
+               {"Party/Birthday-001 (replaced by Tarvos).JPG", "last year 1"}},
+     .message = "Done.\n1 file that stood at its new name was kept beside it, as "
+                "{root}/Party/Birthday-001 (replaced by Tarvos).JPG."},
+    {.name = "a_trash_that_fails_leaves_the_file_and_says_so",
+     .before = {{"Pics/a.JPG", "this year a"}, {"Party/Birthday-001.JPG", "last year 1"}},
+     .list = {"Pics/a.JPG"},
+     .destination = "Party",
+     .moment = {Moment::Kind::TrashFails},
+     .after = {{"Pics/a.JPG", "this year a"}, {"Party/Birthday-001.JPG", "last year 1"}},
+     .message = "Done.\n\n0 of 1 files copied. Not copied:\n{root}/Pics/a.JPG: the file already at its new name "
+                "could not be put in the trash (Input/output error), so it was left there"},
     {.name = "read_only_file_at_the_new_name",
      .before = {{"Pics/a.JPG", "photo a"}, {"Party/Birthday-001.JPG", "readonly:an older photo"}},
      .list = {"Pics/a.JPG"},
@@ -848,12 +939,7 @@ TEST_P(PreviewTest, SaysWhatTheRunDoesAndWritesNothing)
     RecordingReporter reporter;
     ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
     const RunEnd end = RenameRun(FileSystem::native(), events, view).run(trap);
-    const auto heldAFile = [&](const std::string& newPath) {
-        const std::string relative = newPath.substr(m_disk->root().size() + 1);
-        const auto found = before.find(ignoresCase() ? CardUpperCaseName(relative) : relative);
-        return found != before.end() && !found->second.starts_with("link:");
-    };
-    EXPECT_EQ(Described(preview.rows), Described(RowsOf(end, request, heldAFile)));
+    EXPECT_EQ(Described(preview.rows), Described(RowsOf(end, request)));
     EXPECT_TRUE(preview.errors.empty());
 }
 

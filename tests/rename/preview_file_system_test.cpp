@@ -96,7 +96,6 @@ TEST_P(PreviewRestoreTest, PutsTheFileBackInThePreviewOnlyWhereItsNameIsFree)
     EXPECT_EQ(m_preview.entry(trashed).has_value(), c.nameTaken);
     EXPECT_EQ(m_preview.entry(original)->identity,
               (c.nameTaken ? there : FileSystem::native().entry(trashed))->identity);
-    EXPECT_EQ(m_preview.replacedFiles().size(), 0u);
     EXPECT_EQ(m_tree.read("Trash/files/IMG_0001.JPG"), "a photo");
     EXPECT_EQ(m_tree.names("DCIM"), c.nameTaken ? std::vector<std::string>{"IMG_0001.JPG"} : std::vector<std::string>{});
 }

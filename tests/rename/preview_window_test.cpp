@@ -81,8 +81,9 @@ TEST_F(PreviewWindowTest, ShowsWhatTheRunWillDoToEachPhotoAndWritesNothing)
     EXPECT_EQ(column(preview, PreviewModel::Position), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(column(preview, PreviewModel::NewName),
               (QStringList{"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.JPG"}));
-    EXPECT_EQ(column(preview, PreviewModel::Outcome), (QStringList{"replaces the file already there", "new", "new"}));
-    EXPECT_EQ(preview.stateText(), "3 items: 2 new, 1 replaces the file already there. 1 item needs attention.");
+    EXPECT_EQ(column(preview, PreviewModel::Outcome),
+              (QStringList{"replaces the file already there, which goes to the trash", "new", "new"}));
+    EXPECT_EQ(preview.stateText(), "3 items: 2 new, 1 replaces a file that goes to the trash. 1 item needs attention.");
     EXPECT_EQ(m_tree.names("Album"), before) << "the preview wrote into the destination";
 }
 
@@ -160,7 +161,7 @@ TEST_F(PreviewWindowTest, CopiesTheSelectedRows)
     QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              "1\t" + item("Pics/a.JPG") + "\tBirthday-001.JPG\treplaces the file already there\n"
+              "1\t" + item("Pics/a.JPG") + "\tBirthday-001.JPG\treplaces the file already there, which goes to the trash\n"
               "2\t" + item("Pics/b.JPG") + "\tBirthday-002.JPG\tnew\n");
 }
 

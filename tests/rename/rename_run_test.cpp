@@ -335,12 +335,13 @@ INSTANTIATE_NAMED_CASES(Destination, RenameRunMissingFolderTest, MissingFolderCa
 
 TEST_F(RenameRunTest, ASecondRunReplacesTheCopiesWithIdenticalOnes)
 {
+    SKIP_UNDER_WINE(WineGap::RecycleBin);
     run();
     m_tree.createFile("Party/Birthday-002.JPG", "");
     run();
     EXPECT_EQ(names("Party"), Texts({"Birthday-001.JPG", "Birthday-002.JPG", "Birthday-003.jpeg"}));
     EXPECT_EQ(content("Party/Birthday-002.JPG"), "second photo");
-    EXPECT_EQ(m_view.messages, Texts({"Done.", "Done."}));
+    EXPECT_EQ(m_view.messages, Texts({"Done.", "Done.\n1 file that stood at its new name went to the trash."}));
 }
 
 TEST_F(RenameRunTest, BoxesAreReadAgainForEveryFile)
