@@ -262,6 +262,8 @@ TEST_P(RecoveryTest, SaysWhatItDidToTheCopies)
     EXPECT_EQ(recovery.kept, kept);
     EXPECT_EQ(names(), GetParam().after);
     std::string expected = GetParam().startText;
+    for (std::size_t at; (at = expected.find("{root}/")) != std::string::npos;)
+        expected.replace(at, 7, m_tree.root() + Separator());
     for (std::size_t at; (at = expected.find("{root}")) != std::string::npos;)
         expected.replace(at, 6, m_tree.root());
     EXPECT_EQ(RecoveryText(recovery, RecoveredBy::Start), expected);
