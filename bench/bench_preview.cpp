@@ -29,6 +29,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -203,6 +204,8 @@ int main(int argc, char** argv)
     UseOffscreenPlatform();
     QApplication application(argc, argv);
     const TempTree tree;
+    // The run to its first copy puts last year's first photo into the trash: one of the tree's own.
+    setenv("XDG_DATA_HOME", tree.path("data").c_str(), 1);
     std::printf("writing %d photos and %d of last year's names ...\n", Photos, TakenNames);
     const RunRequest request = WritePhotos(tree);
 
