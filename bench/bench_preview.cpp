@@ -13,7 +13,7 @@
 #include "rename/qt/preview_model.h"
 #include "rename/qt/preview_window.h"
 #include "rename/rename_run.h"
-#include "rename/rename_run_view.h"
+#include "rename/request_run_view.h"
 #include "rename/run_preview.h"
 #include "common/error_trap.h"
 #include "platform/event_pump.h"
@@ -71,28 +71,18 @@ RunRequest WritePhotos(const TempTree& tree)
     return request;
 }
 
-class RequestView : public RenameRunView
+// The run ends once its first copy is made.
+class UntilFirstCopy : public RequestRunView
 {
 public:
-    RequestView(const RunRequest& request, const std::optional<Clock::time_point>& firstCopy)
-        : m_request(request)
+    UntilFirstCopy(const RunRequest& request, const std::optional<Clock::time_point>& firstCopy)
+        : RequestRunView(request)
         , m_firstCopy(firstCopy)
     {
     }
-    int itemCount() const override { return static_cast<int>(m_request.items.size()); }
-    std::string itemText(int position) const override { return m_request.items.at(position - 1); }
-    std::string prefix() const override { return m_request.prefix; }
-    std::string countFormat() const override { return m_request.countFormat; }
-    std::string destination() const override { return m_request.destination; }
-    // The run ends once its first copy is made.
     bool stopRequested() const override { return m_firstCopy.has_value(); }
-    void setBarText(const std::string&) override {}
-    void setBarPosition(double) override {}
-    void setBusy(bool) override {}
-    void showMessage(const std::string&) override {}
 
 private:
-    const RunRequest& m_request;
     const std::optional<Clock::time_point>& m_firstCopy;
 };
 
@@ -111,16 +101,10 @@ public:
     }
 };
 
-class NoEvents : public EventPump
-{
-public:
-    void processPendingEvents() override {}
-};
-
 double RunToFirstCopy(const RunRequest& request, const TempTree& tree)
 {
     const FirstCopyNoted fileSystem;
-    RequestView view(request, fileSystem.firstCopy);
+    UntilFirstCopy view(request, fileSystem.firstCopy);
     NoEvents events;
     RecordingReporter reporter;
     ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");

@@ -10,4 +10,11 @@ public:
     virtual void processPendingEvents() = 0;
 };
 
+// For work with no window to serve.
+class NoEvents : public EventPump
+{
+public:
+    void processPendingEvents() override {}
+};
+
 } // namespace tarvos

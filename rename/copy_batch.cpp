@@ -242,7 +242,7 @@ void CopyBatch::decide(std::size_t index)
     TakenName facts{*taken, isListed(item.target, *taken), found(m_copies, taken->identity),
                     found(m_waitingFor, taken->identity)};
     // Only a file of another's is read: its bytes decide whether it must be kept.
-    facts.sameBytesAsPhoto = taken->kind == Entry::Kind::File && !facts.listed && !facts.copyOf
+    facts.sameBytesAsPhoto = taken->kind == Entry::Kind::File && !taken->readOnly && !facts.listed && !facts.copyOf
         && m_fileSystem.sameContent(item.target, item.source);
     const Decision decision = DecideTakenName(item, facts, m_items);
     switch (decision.kind) {

@@ -8,41 +8,29 @@
 #include "rename/copy_reason.h"
 #include "rename/naming_rule.h"
 #include "rename/preview_file_system.h"
-#include "rename/rename_run_view.h"
 
 #include <cmath>
 #include <stdexcept>
-#include <unordered_set>
 
 namespace tarvos {
 
 namespace {
 
-// The main window as the previewed run sees it: the request for the list and boxes,
-// and nothing shown.
-class PreviewRunView : public RenameRunView
+// The main window as the previewed run sees it: the request for the list and boxes, a
+// stop when the preview is cancelled, its progress, and the message that stops it early.
+class PreviewRunView : public RequestRunView
 {
 public:
     PreviewRunView(const RunRequest& request, const std::function<bool()>& cancelled,
                    const std::function<void(double)>& progress, std::string& stopMessage)
-        : m_request(request)
+        : RequestRunView(request)
         , m_cancelled(cancelled)
         , m_progress(progress)
         , m_firstMessage(stopMessage)
     {
     }
 
-    int itemCount() const override { return static_cast<int>(m_request.items.size()); }
-    std::string itemText(int position) const override
-    {
-        return m_request.items.at(static_cast<std::size_t>(position - 1));
-    }
-    std::string prefix() const override { return m_request.prefix; }
-    std::string countFormat() const override { return m_request.countFormat; }
-    std::string destination() const override { return m_request.destination; }
     bool stopRequested() const override { return m_cancelled(); }
-
-    void setBarText(const std::string&) override {}
     void setBarPosition(double percent) override
     {
         // Once for each whole percent: the window need not hear of every item.
@@ -50,7 +38,6 @@ public:
             m_progress(percent);
         m_lastPercent = percent;
     }
-    void setBusy(bool) override {}
     void showMessage(const std::string& text) override
     {
         if (m_firstMessage.empty())
@@ -58,7 +45,6 @@ public:
     }
 
 private:
-    const RunRequest& m_request;
     const std::function<bool()>& m_cancelled;
     const std::function<void(double)>& m_progress;
     std::string& m_firstMessage;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rename/rename_run.h"
+#include "rename/request_run_view.h"
 
 #include <array>
 #include <cstddef>
@@ -11,15 +12,6 @@
 namespace tarvos {
 
 class FileSystem;
-
-// What "Start Renaming Images" is asked to do: the list and the three boxes as they stand.
-struct RunRequest
-{
-    std::vector<std::string> items;
-    std::string prefix;
-    std::string countFormat;
-    std::string destination;
-};
 
 // What the run will do to one listed item, in plain words.
 struct PreviewRow

@@ -4,6 +4,7 @@
 #include "folders/folder_walk.h"
 #include "folders/list_files.h"
 #include "folders/path_rules.h"
+#include "platform/event_pump.h"
 #include "platform/platform_error.h"
 #include "platform/unicode_text.h"
 #include "platform/windows/windows_error.h"
@@ -33,12 +34,6 @@ namespace {
 using named_cases::PrintTo;
 
 using Names = std::vector<std::string>;
-
-class NoEvents : public EventPump
-{
-public:
-    void processPendingEvents() override {}
-};
 
 class WindowsFileSystemTest : public ::testing::Test
 {

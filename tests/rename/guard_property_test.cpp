@@ -72,12 +72,6 @@ private:
     mutable std::atomic<int> m_calls = 0;
 };
 
-class NoEvents : public EventPump
-{
-public:
-    void processPendingEvents() override {}
-};
-
 std::string Read(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -21,12 +21,6 @@ using named_cases::PrintTo;
 
 namespace fs = std::filesystem;
 
-class NoEvents : public EventPump
-{
-public:
-    void processPendingEvents() override {}
-};
-
 // A new name that differs from the photo's own only in letter case: on a card, which
 // takes both spellings for one file, the photo ends under the spelling asked for; a link
 // by such a name is another name, and stays one.

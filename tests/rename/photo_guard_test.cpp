@@ -6,7 +6,7 @@
 #include "platform/event_pump.h"
 #include "rename/placing_journal.h"
 #include "rename/rename_run.h"
-#include "rename/rename_run_view.h"
+#include "rename/request_run_view.h"
 #include "rename/run_preview.h"
 #include "shell/qt/settings_store.h"
 #include "support/child_process.h"
@@ -882,35 +882,6 @@ const Scenario Scenarios[] = {
 };
 INSTANTIATE_NAMED_CASES(Scenarios, PhotoGuardTest, Scenarios);
 
-// The run of a request with nothing shown, as a run from the window makes it.
-class RequestView : public RenameRunView
-{
-public:
-    explicit RequestView(const RunRequest& request)
-        : m_request(request)
-    {
-    }
-    int itemCount() const override { return static_cast<int>(m_request.items.size()); }
-    std::string itemText(int position) const override { return m_request.items.at(position - 1); }
-    std::string prefix() const override { return m_request.prefix; }
-    std::string countFormat() const override { return m_request.countFormat; }
-    std::string destination() const override { return m_request.destination; }
-    bool stopRequested() const override { return false; }
-    void setBarText(const std::string&) override {}
-    void setBarPosition(double) override {}
-    void setBusy(bool) override {}
-    void showMessage(const std::string&) override {}
-
-private:
-    const RunRequest& m_request;
-};
-
-class NoEvents : public EventPump
-{
-public:
-    void processPendingEvents() override {}
-};
-
 std::vector<std::string> Described(const std::vector<PreviewRow>& rows)
 {
     std::vector<std::string> lines;
@@ -934,7 +905,7 @@ TEST_P(PreviewTest, SaysWhatTheRunDoesAndWritesNothing)
     const RunPreview preview = PreviewRun(FileSystem::native(), request, [] { return false; }, [](double) {});
     EXPECT_EQ(Snapshot(m_disk->root(), ignoresCase()), before);
 
-    RequestView view(request);
+    RequestRunView view(request);
     NoEvents events;
     RecordingReporter reporter;
     ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");

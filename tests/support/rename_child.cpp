@@ -48,12 +48,6 @@ private:
     std::string m_destination;
 };
 
-class NoEvents : public EventPump
-{
-public:
-    void processPendingEvents() override {}
-};
-
 class StandardErrorReporter : public ErrorReporter
 {
 public:
