@@ -202,16 +202,10 @@ Recovery TidyFolder(const std::string& folder, const FileSystem& fileSystem)
     return TidyLockedFolder(folder, fileSystem);
 }
 
-std::string WaitingName(const std::string& newName, int number)
-{
-    return MarkedName(newName, WaitingMark, number);
-}
+namespace {
 
-std::string KeptName(const std::string& newName, int number)
-{
-    return MarkedName(newName, ReplacedMark, number);
-}
-
+// newName with openMark, its number from the second on and ")" before its extension, cut
+// short where the whole would be longer than a file system allows.
 std::string MarkedName(const std::string& newName, const char* openMark, int number)
 {
     const std::string folder = FolderPart(newName);
@@ -230,6 +224,19 @@ std::string MarkedName(const std::string& newName, const char* openMark, int num
     }
     return folder + stem + mark + extension;
 }
+
+} // namespace
+
+std::string WaitingName(const std::string& newName, int number)
+{
+    return MarkedName(newName, WaitingMark, number);
+}
+
+std::string KeptName(const std::string& newName, int number)
+{
+    return MarkedName(newName, ReplacedMark, number);
+}
+
 
 std::string UntrustedNotesText(const std::string& folder, const std::string& why)
 {

@@ -106,9 +106,6 @@ std::string WaitingName(const std::string& newName, int number);
 // The visible name under which a file that stood at newName is kept beside it where its
 // volume has no trash: "(replaced by Tarvos)" before its extension, numbered likewise.
 std::string KeptName(const std::string& newName, int number);
-// newName with openMark, its number from the second on and ")" before its extension, cut
-// short where the whole would be longer than a file system allows.
-std::string MarkedName(const std::string& newName, const char* openMark, int number);
 
 // What the end message says of notes that were left alone in folder.
 std::string UntrustedNotesText(const std::string& folder, const std::string& why);

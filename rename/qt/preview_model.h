@@ -20,7 +20,6 @@ public:
 
     void setRows(std::vector<PreviewRow> rows);
     void setOnlyAttention(bool only);
-    const std::vector<PreviewRow>& rows() const { return m_rows; }
     // The shown rows at these positions in the table, a line each with tabs between the
     // columns, as a spreadsheet takes them in.
     QString textOf(const std::vector<int>& tableRows) const;
