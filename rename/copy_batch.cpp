@@ -7,6 +7,7 @@
 #include "platform/platform_error.h"
 #include "rename/copy_reason.h"
 #include "rename/naming_rule.h"
+#include "rename/run_record.h"
 
 #include <algorithm>
 
@@ -189,6 +190,8 @@ void CopyBatch::copyToFreeName(std::size_t index)
     if (!m_workers)
         m_workers = std::make_unique<CopyWorkers>(m_fileSystem);
     enter(index, GuardItem::State::Copying);
+    if (m_record)
+        m_record->copy(m_items[index].target, m_items[index].source);
     takeIn(m_workers->add(index, m_items[index].source, m_items[index].target, pause()));
 }
 
@@ -275,6 +278,8 @@ std::optional<std::string> CopyBatch::respell(std::size_t index)
         const std::optional<Entry> photo = m_fileSystem.entry(item.source);
         if (!photo || photo->kind != Entry::Kind::File || photo->identity != *item.photo)
             return std::nullopt;
+        if (m_record)
+            m_record->respell(item.source, item.target);
         m_fileSystem.moveOnto(item.source, item.target);
         // Some systems answer such a rename with success and keep the old spelling.
         const std::vector<std::string> names = m_fileSystem.entryNames(FolderPart(item.source));
@@ -313,6 +318,8 @@ std::optional<std::size_t> CopyBatch::found(const std::unordered_map<FileIdentit
 void CopyBatch::copyOver(std::size_t index, std::optional<std::size_t> replacing)
 {
     GuardItem& item = m_items[index];
+    if (m_record)
+        m_record->copyOver(item.target, item.source);
     try {
         item.copy = *m_fileSystem.copyFile(item.source, item.target, true, pause());
     } catch (const PlatformError& error) {
@@ -330,6 +337,8 @@ void CopyBatch::setAsideThenCopy(std::size_t index)
     if (const std::optional<std::string> failure = setAside(index))
         return notCopied(index, *failure);
     GuardItem& item = m_items[index];
+    if (m_record)
+        m_record->copy(item.target, item.source);
     std::optional<FileIdentity> copy;
     try {
         copy = m_fileSystem.copyFile(item.source, item.target, false, pause());
@@ -366,11 +375,15 @@ void CopyBatch::putBack(std::size_t index)
 std::optional<std::string> CopyBatch::setAside(std::size_t index)
 {
     GuardItem& item = m_items[index];
+    if (m_record)
+        m_record->setAside(item.target);
     try {
         const Trashed trashed = m_fileSystem.moveToTrash(item.target);
         if (trashed.outcome == Trashed::Outcome::Trashed) {
             item.setAside = GuardItem::SetAside::Trash;
             item.trashedPath = trashed.trashedPath;
+            if (m_record)
+                m_record->trashed(item.target, item.trashedPath);
             return std::nullopt;
         }
         for (int number = 1;; ++number) {
@@ -381,6 +394,8 @@ std::optional<std::string> CopyBatch::setAside(std::size_t index)
             noteName(kept);
             item.setAside = GuardItem::SetAside::Beside;
             item.keptAs = kept;
+            if (m_record)
+                m_record->kept(item.target, kept);
             return std::nullopt;
         }
     } catch (const PlatformError& error) {
@@ -417,6 +432,8 @@ std::optional<std::string> CopyBatch::makeWaitingCopy(std::size_t index)
     GuardItem& item = m_items[index];
     for (int number = 1; item.waitingPath.empty(); ++number) {
         const std::string name = WaitingName(item.target, number);
+        if (m_record)
+            m_record->wait(name, item.source);
         if (const std::optional<FileIdentity> copy = m_fileSystem.copyFile(item.source, name, false, pause())) {
             item.copy = *copy;
             item.waitingPath = name;

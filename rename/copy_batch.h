@@ -20,6 +20,7 @@ namespace tarvos {
 
 class EventPump;
 class PlatformError;
+class RunRecord;
 
 // The copies of one rename run, made in list order, and the guard that no photo is ever
 // lost by them. Sources are only read, and no listed photo is replaced while copies are
@@ -45,6 +46,8 @@ public:
     CopyBatch(const CopyBatch&) = delete;
     CopyBatch& operator=(const CopyBatch&) = delete;
 
+    // Notes each change in record before it is made, from now on; none when never set.
+    void setRecord(RunRecord* record) { m_record = record; }
     // Takes the run's destination folder, finishing what an earlier run left there.
     // Busy when another run holds it, Untrusted when notes there do not prove to be ours.
     Recovery open(const std::string& folder);
@@ -101,6 +104,7 @@ private:
     std::optional<std::string> makeWaitingCopy(std::size_t index);
 
     void place();
+    void recordPlacing(const std::vector<PlacingStep>& steps);
     void notePhotosOfCopies();
     std::vector<PlacingStep> stepsFor(const std::vector<PlacingChoice>& choices);
     void takeBackEverything(const std::string& why);
@@ -132,6 +136,7 @@ private:
     std::unordered_map<FileIdentity, Folder*> m_folderWith;
     std::unique_ptr<CopyWorkers> m_workers;
     PlacingJournal m_journal;
+    RunRecord* m_record = nullptr;
     std::vector<std::string> m_notesLeft;
 };
 

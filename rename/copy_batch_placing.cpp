@@ -3,6 +3,7 @@
 
 #include "platform/platform_error.h"
 #include "rename/copy_reason.h"
+#include "rename/run_record.h"
 
 #include <algorithm>
 
@@ -30,7 +31,27 @@ void CopyBatch::place()
         return takeBackEverything("its copy could not be given its name, as the run's notes could not be written ("
                                   + ReasonFor(error, {}) + ")");
     }
+    recordPlacing(steps);
     carryOut(steps);
+}
+
+// The record names, for each photo a placing replaces, the copy that holds its bytes where
+// that copy will stand once placed, so that the take back finds them there.
+void CopyBatch::recordPlacing(const std::vector<PlacingStep>& steps)
+{
+    if (!m_record)
+        return;
+    std::unordered_map<std::string, std::string> placedAt;
+    for (const PlacingStep& step : steps) {
+        if (step.action == PlacingStep::Action::Place)
+            placedAt[step.waiting] = step.target;
+    }
+    for (const PlacingStep& step : steps) {
+        if (step.action != PlacingStep::Action::Place)
+            continue;
+        const auto moved = placedAt.find(step.keeper);
+        m_record->place(step.waiting, step.target, step.replaced, moved == placedAt.end() ? step.keeper : moved->second);
+    }
 }
 
 // Copies made to free names were made without looking at their photo; the placing needs

@@ -3,9 +3,8 @@
 #include "common/split_text.h"
 #include "platform/path_parts.h"
 #include "platform/temporary_name.h"
+#include "rename/note_fields.h"
 
-#include <cinttypes>
-#include <cstdio>
 
 namespace tarvos {
 
@@ -27,83 +26,25 @@ const std::string EndTag = "end";
 
 constexpr std::size_t MostLineBytes = 16u << 10;
 
-// Names on POSIX may hold tabs and line ends, which the journal uses between fields.
-std::string Escaped(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '%' || c == '\t' || c == '\n' || c == '\r') {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
-            escaped += code;
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> Unescaped(const std::string& text)
-{
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            plain += text[i];
-            continue;
-        }
-        const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        plain += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return plain;
-}
-
 // A file of the journal's own folder is noted by its name alone; one elsewhere cannot be
 // noted, and the step that needs it is then left to the run that planned it.
 std::string Noted(const std::string& path, const std::string& folder)
 {
-    return FolderPart(path) == WithSeparator(folder) ? Escaped(FileNamePart(path)) : "";
-}
-
-std::string DigestText(const ContentDigest& digest)
-{
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016" PRIx64, digest.hash);
-    return std::to_string(digest.size) + "\t" + hash;
-}
-
-std::string Line(const std::vector<std::string>& fields)
-{
-    std::string line;
-    for (const std::string& field : fields)
-        line += (line.empty() ? "" : "\t") + field;
-    return line + "\n";
+    return FolderPart(path) == WithSeparator(folder) ? EscapedField(FileNamePart(path)) : "";
 }
 
 std::string TakeBackLine(const std::string& tag, const PlacingStep& step, const std::string& folder)
 {
-    return Line({tag, Noted(step.waiting, folder), DigestText(step.waitingDigest), Noted(step.keeper, folder)});
+    return NoteLine({tag, Noted(step.waiting, folder), DigestFields(step.waitingDigest), Noted(step.keeper, folder)});
 }
 
 std::string StepLine(const PlacingStep& step, const std::string& folder)
 {
     if (step.action == PlacingStep::Action::Discard)
         return TakeBackLine(DiscardTag, step, folder);
-    const std::string waiting = Noted(step.waiting, folder) + "\t" + DigestText(step.waitingDigest);
-    const std::string replaced = step.replaced ? DigestText(*step.replaced) : "\t";
-    return Line({PlaceTag, waiting, Noted(step.target, folder), replaced, Noted(step.keeper, folder)});
+    const std::string waiting = Noted(step.waiting, folder) + "\t" + DigestFields(step.waitingDigest);
+    const std::string replaced = step.replaced ? DigestFields(*step.replaced) : "\t";
+    return NoteLine({PlaceTag, waiting, Noted(step.target, folder), replaced, Noted(step.keeper, folder)});
 }
 
 class NotesReader
@@ -173,11 +114,11 @@ private:
         if (fields.size() != 8 || fields[0] != PlaceTag)
             return std::nullopt;
         const std::optional<std::string> waiting = waitingName(fields[1]);
-        const std::optional<ContentDigest> digest = digestOf(fields[2], fields[3]);
+        const std::optional<ContentDigest> digest = DigestOfFields(fields[2], fields[3]);
         const std::optional<std::string> target = name(fields[4]);
         const std::optional<std::string> keeper = fields[7].empty() ? std::optional<std::string>("") : name(fields[7]);
         const bool free = fields[5].empty() && fields[6].empty();
-        const std::optional<ContentDigest> replaced = free ? std::nullopt : digestOf(fields[5], fields[6]);
+        const std::optional<ContentDigest> replaced = free ? std::nullopt : DigestOfFields(fields[5], fields[6]);
         if (!waiting || !digest || !target || target->empty() || !keeper || (!free && !replaced))
             return std::nullopt;
         return PlacingStep{PlacingStep::Action::Place, *waiting, *digest, *target, replaced, *keeper};
@@ -186,7 +127,7 @@ private:
     std::optional<PlacingStep> discard(const std::vector<std::string>& fields) const
     {
         const std::optional<std::string> waiting = waitingName(fields[1]);
-        const std::optional<ContentDigest> digest = digestOf(fields[2], fields[3]);
+        const std::optional<ContentDigest> digest = DigestOfFields(fields[2], fields[3]);
         const std::optional<std::string> keeper = fields[4].empty() ? std::optional<std::string>("") : name(fields[4]);
         if (!waiting || !digest || !keeper)
             return std::nullopt;
@@ -196,10 +137,8 @@ private:
     // A plain name in the journal's own folder, as the full path to act on.
     std::optional<std::string> name(const std::string& noted) const
     {
-        const std::optional<std::string> plain = Unescaped(noted);
-        if (!plain || plain->empty() || *plain == "." || *plain == ".." || plain->size() > MostNameBytes
-            || plain->find('/') != std::string::npos || plain->find(Separator()) != std::string::npos
-            || plain->find('\0') != std::string::npos || *plain == JournalFileName || *plain == FolderLockName)
+        const std::optional<std::string> plain = UnescapedField(noted);
+        if (!plain || !IsPlainName(*plain) || *plain == JournalFileName || *plain == FolderLockName)
             return std::nullopt;
         return InFolder(m_folder, *plain);
     }
@@ -210,15 +149,6 @@ private:
         if (!path || FileNamePart(*path).find(WaitingMark) == std::string::npos)
             return std::nullopt;
         return path;
-    }
-
-    static std::optional<ContentDigest> digestOf(const std::string& size, const std::string& hash)
-    {
-        if (size.empty() || size.size() > 19 || hash.size() != 16
-            || size.find_first_not_of("0123456789") != std::string::npos
-            || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
-            return std::nullopt;
-        return ContentDigest{std::stoll(size), std::stoull(hash, nullptr, 16)};
     }
 
     std::string m_folder;

@@ -19,6 +19,8 @@ inline constexpr const char* JournalFileName = "Tarvos unfinished run.txt";
 inline constexpr const char* WaitingMark = " (Tarvos, waiting";
 // The mark of a file that stood at a new name, kept beside it where there is no trash.
 inline constexpr const char* ReplacedMark = " (replaced by Tarvos";
+// The mark of a listed photo's bytes waiting for its name while a run is taken back.
+inline constexpr const char* MovedAsideMark = " (Tarvos, taking back";
 // A journal of 100,000 waiting copies takes about 20 MB; anything far larger is no journal.
 inline constexpr std::size_t MostNotesBytes = 64u << 20;
 // The longest name in bytes that ext4, FAT and exFAT (in UTF-16 units) all take.

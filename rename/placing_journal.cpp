@@ -57,11 +57,6 @@ void CarryOutAll(const std::vector<PlacingStep>& steps, const FileSystem& fileSy
 // stays readable.
 constexpr std::size_t NamedCopies = 10;
 
-std::string Counted(std::size_t count, const std::string& one, const std::string& many)
-{
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 std::string WhatWasDone(const Recovery& recovery, RecoveredBy by)
 {
     const bool atStart = by == RecoveredBy::Start;
@@ -227,6 +222,11 @@ std::string MarkedName(const std::string& newName, const char* openMark, int num
 
 } // namespace
 
+std::string Counted(std::size_t count, const std::string& one, const std::string& many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string WaitingName(const std::string& newName, int number)
 {
     return MarkedName(newName, WaitingMark, number);
@@ -235,6 +235,11 @@ std::string WaitingName(const std::string& newName, int number)
 std::string KeptName(const std::string& newName, int number)
 {
     return MarkedName(newName, ReplacedMark, number);
+}
+
+std::string MovedAsideName(const std::string& name, int number)
+{
+    return MarkedName(name, MovedAsideMark, number);
 }
 
 

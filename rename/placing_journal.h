@@ -106,6 +106,12 @@ std::string WaitingName(const std::string& newName, int number);
 // The visible name under which a file that stood at newName is kept beside it where its
 // volume has no trash: "(replaced by Tarvos)" before its extension, numbered likewise.
 std::string KeptName(const std::string& newName, int number);
+// The visible name under which a copy that holds a listed photo's bytes waits beside that
+// photo's name while a run is taken back, until the name is free again.
+std::string MovedAsideName(const std::string& name, int number);
+
+// A count and its noun, one or many: "1 copy", "2 copies".
+std::string Counted(std::size_t count, const std::string& one, const std::string& many);
 
 // What the end message says of notes that were left alone in folder.
 std::string UntrustedNotesText(const std::string& folder, const std::string& why);

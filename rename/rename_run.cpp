@@ -9,6 +9,9 @@
 #include "rename/placing_journal.h"
 #include "rename/rename_run_view.h"
 #include "rename/run_outcome.h"
+#include "rename/run_record.h"
+
+#include <memory>
 
 #include <string>
 
@@ -25,10 +28,11 @@ double BarPosition(int number, int currentCount)
 
 } // namespace
 
-RenameRun::RenameRun(const FileSystem& fileSystem, EventPump& pump, RenameRunView& view)
+RenameRun::RenameRun(const FileSystem& fileSystem, EventPump& pump, RenameRunView& view, std::string recordFolder)
     : m_fileSystem(fileSystem)
     , m_pump(pump)
     , m_view(view)
+    , m_recordFolder(std::move(recordFolder))
 {
 }
 
@@ -42,6 +46,7 @@ RunEnd RenameRun::run(ErrorTrap& trap)
         trap.step(148, [&] { m_view.showMessage("Folder does not exist. Please select another folder."); });
         return {RunEnd::Stop::NoFolder, {}};
     }
+    std::unique_ptr<RunRecord> record;
     CopyBatch batch(m_fileSystem, m_pump,
                     {[this] { return m_view.itemCount(); }, [this](int position) { return m_view.itemText(position); }});
     RunEnd::Stop refused = RunEnd::Stop::None;
@@ -52,6 +57,10 @@ RunEnd RenameRun::run(ErrorTrap& trap)
     });
     if (refused != RunEnd::Stop::None)
         return {refused, {}};
+    if (!m_recordFolder.empty()) {
+        record = RunRecord::start(m_fileSystem, m_recordFolder);
+        batch.setRecord(record.get());
+    }
 
     int count = 0;
     trap.step(106, [&] { count = m_view.itemCount(); });
@@ -60,13 +69,20 @@ RunEnd RenameRun::run(ErrorTrap& trap)
         trap.step(136, [&] { m_view.setBarPosition(BarPosition(number, m_view.itemCount())); });
     }
     trap.step(134, [&] { batch.finish(); });
+    if (record)
+        record->end();
     if (m_view.stopRequested())
         return {RunEnd::Stop::None, batch.takeItems()};
 
     trap.step(144, [&] { m_view.setBusy(false); });
     trap.step(140, [&] { m_view.setBarPosition(0); });
     trap.step(142, [&] { m_view.setBarText("Progress Bar"); });
-    trap.step(146, [&] { m_view.showMessage(EndMessage(batch.items(), count, batch.notesLeft(), batch.recoveries())); });
+    trap.step(146, [&] {
+        std::string message = EndMessage(batch.items(), count, batch.notesLeft(), batch.recoveries());
+        if (record && !record->failure().empty())
+            message += "\n\nThis run cannot be taken back: " + record->failure() + ".";
+        m_view.showMessage(message);
+    });
     return {RunEnd::Stop::None, batch.takeItems()};
 }
 

@@ -29,7 +29,9 @@ struct RunEnd
 class RenameRun
 {
 public:
-    RenameRun(const FileSystem& fileSystem, EventPump& pump, RenameRunView& view);
+    // With a record folder, each change is noted there first, so that the run can be
+    // taken back.
+    RenameRun(const FileSystem& fileSystem, EventPump& pump, RenameRunView& view, std::string recordFolder = {});
 
     RunEnd run(ErrorTrap& trap);
 
@@ -40,6 +42,7 @@ private:
     const FileSystem& m_fileSystem;
     EventPump& m_pump;
     RenameRunView& m_view;
+    std::string m_recordFolder;
 };
 
 } // namespace tarvos

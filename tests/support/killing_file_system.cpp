@@ -16,7 +16,11 @@ KillingFileSystem::KillingFileSystem(const std::string& when)
 
 void KillingFileSystem::count(const std::string& call) const
 {
-    std::atomic<int>& calls = call == "copy" ? m_copies : call == "pause" ? m_pauses : m_moves;
+    std::atomic<int>& calls = call == "copy"  ? m_copies
+        : call == "pause"                     ? m_pauses
+        : call == "remove"                    ? m_removals
+        : call == "restore"                   ? m_restores
+                                              : m_moves;
     if (++calls == m_number && call == m_call)
         std::raise(SIGKILL);
 }
@@ -35,6 +39,18 @@ void KillingFileSystem::moveOnto(const std::string& from, const std::string& to)
 {
     count("move");
     ForwardingFileSystem::moveOnto(from, to);
+}
+
+void KillingFileSystem::removeFile(const std::string& path) const
+{
+    count("remove");
+    ForwardingFileSystem::removeFile(path);
+}
+
+void KillingFileSystem::restoreFromTrash(const std::string& trashedPath, const std::string& originalPath) const
+{
+    count("restore");
+    ForwardingFileSystem::restoreFromTrash(trashedPath, originalPath);
 }
 
 } // namespace tarvos

@@ -1,13 +1,16 @@
-// A rename run in a process of its own, for tests that kill it at a chosen moment:
+// A rename run, or the take back of the last one, in a process of its own, for tests
+// that kill it at a chosen moment:
 //   tarvos_rename_child DESTINATION PREFIX COUNT-FORMAT WHEN LIST-FILE
-// WHEN is "copy:N", "pause:N", "move:N" or "never"; LIST-FILE holds one source path a
-// line. The end message goes to standard output.
+//   tarvos_rename_child --take-back DATA-FOLDER WHEN
+// WHEN is "copy:N", "pause:N", "move:N", "remove:N", "restore:N" or "never"; LIST-FILE
+// holds one source path a line. The end message goes to standard output.
 
 #include "platform/error_reporter.h"
 #include "common/error_trap.h"
 #include "platform/event_pump.h"
 #include "rename/rename_run.h"
 #include "rename/rename_run_view.h"
+#include "rename/take_back.h"
 #include "support/killing_file_system.h"
 
 #include <fstream>
@@ -61,6 +64,13 @@ public:
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--take-back") {
+        const KillingFileSystem fileSystem(argv[3]);
+        TakeBack takeBack(fileSystem, argv[2]);
+        NoEvents events;
+        std::cout << (takeBack.refusal().empty() ? takeBack.carryOut(events) : takeBack.refusal()) << std::endl;
+        return 0;
+    }
     if (argc != 6) {
         std::cerr << "usage: tarvos_rename_child DESTINATION PREFIX COUNT-FORMAT WHEN LIST-FILE\n";
         return 2;

@@ -1,0 +1,346 @@
+#include "common/error_trap.h"
+#include "platform/event_pump.h"
+#include "platform/file_system.h"
+#include "platform/temporary_name.h"
+#include "rename/rename_run.h"
+#include "rename/request_run_view.h"
+#include "rename/run_record.h"
+#include "rename/take_back.h"
+#include "support/forwarding_file_system.h"
+#include "support/mounted_image.h"
+#include "support/named_cases.h"
+#include "support/recording_reporter.h"
+#include "support/temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+using namespace tarvos;
+
+namespace {
+
+using named_cases::PrintTo;
+
+namespace fs = std::filesystem;
+
+// Every file under a folder, by its path from there with "/" between names, and its bytes.
+using Listing = std::map<std::string, std::string>;
+
+Listing ListFiles(const std::string& root)
+{
+    Listing listing;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::u8path(root))) {
+        const std::string relative = fs::relative(entry.path(), fs::u8path(root)).generic_string();
+        // The trash of a card, the lock file each folder keeps and the record's folder are
+        // not the photos'.
+        if (relative.starts_with(".Trash") || relative.starts_with("data") || entry.path().filename() == FolderLockName)
+            continue;
+        if (entry.is_directory()) {
+            listing[relative + "/"] = "";
+            continue;
+        }
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        listing[relative] = bytes.str();
+    }
+    return listing;
+}
+
+void Write(const std::string& path, const std::string& bytes)
+{
+    fs::create_directories(fs::u8path(path).parent_path());
+    std::ofstream(fs::u8path(path), std::ios::binary) << bytes;
+}
+
+std::string Replaced(std::string text, const std::string& root)
+{
+    for (std::size_t at; (at = text.find("{root}")) != std::string::npos;)
+        text.replace(at, 6, root);
+    return text;
+}
+
+// A volume without a trash, as a removable drive on Windows.
+class NoTrashFileSystem : public ForwardingFileSystem
+{
+public:
+    Trashed moveToTrash(const std::string&) const override { return {Trashed::Outcome::NoTrash, {}}; }
+};
+
+struct TakeBackCase
+{
+    enum class Volume { Temporary, Fat };
+    // What happens between the run and its take back.
+    enum class Meanwhile {
+        Nothing,
+        // The run meets a volume without a trash: what it replaces is kept beside.
+        NoTrash,
+        // An editor saves the first copy anew.
+        CopyEdited,
+        // The user removes the photo of the first copy from where it was copied from.
+        PhotoRemoved,
+    };
+
+    const char* name;
+    Listing before;
+    std::vector<std::string> list;
+    Volume volume = Volume::Temporary;
+    Meanwhile meanwhile = Meanwhile::Nothing;
+    // "{root}" stands for the volume's root.
+    const char* question;
+    // What the folders hold after the take back; empty when all is as before the run.
+    Listing after;
+    // Words the take back's message holds.
+    const char* message;
+};
+
+class TakeBackTest : public ::testing::TestWithParam<TakeBackCase>
+{
+protected:
+    std::string root()
+    {
+        if (GetParam().volume == TakeBackCase::Volume::Temporary)
+            return m_tree.root();
+#ifdef _WIN32
+        return {};
+#else
+        m_card = MountedImage::mount(MountedImage::Kind::Fat, m_whyNot);
+        return m_card ? m_card->root() : std::string();
+#endif
+    }
+
+    void run(const std::string& root, const FileSystem& fileSystem)
+    {
+        RunRequest request{{}, "Birthday", "-000", root + "/Album"};
+        for (const std::string& item : GetParam().list)
+            request.items.push_back(root + "/" + item);
+        RequestRunView view(request);
+        NoEvents events;
+        RecordingReporter reporter;
+        ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
+        RenameRun(fileSystem, events, view, m_tree.path("data")).run(trap);
+        ASSERT_TRUE(reporter.reports.empty()) << reporter.reports.front().description;
+    }
+
+    TempTree m_tree;
+    std::unique_ptr<MountedImage> m_card;
+    std::string m_whyNot;
+};
+
+TEST_P(TakeBackTest, BringsEveryFolderBackAsItWasBeforeTheRun)
+{
+    const TakeBackCase& c = GetParam();
+    const std::string top = root();
+    if (top.empty())
+        GTEST_SKIP() << "no card image can be mounted here " << m_whyNot;
+    m_tree.createDir("data");
+    for (const auto& [path, bytes] : c.before)
+        Write(top + "/" + path, bytes);
+    const Listing before = ListFiles(top);
+
+    const NoTrashFileSystem noTrash;
+    run(top, c.meanwhile == TakeBackCase::Meanwhile::NoTrash ? static_cast<const FileSystem&>(noTrash)
+                                                             : FileSystem::native());
+    ASSERT_NE(ListFiles(top), before);
+    if (c.meanwhile == TakeBackCase::Meanwhile::CopyEdited)
+        Write(top + "/Album/Birthday-001.jpg", "edited after the run");
+    if (c.meanwhile == TakeBackCase::Meanwhile::PhotoRemoved)
+        fs::remove(fs::u8path(top + "/" + c.list.front()));
+
+    TakeBack takeBack(FileSystem::native(), m_tree.path("data"));
+    ASSERT_EQ(takeBack.refusal(), "");
+    EXPECT_EQ(takeBack.question(), Replaced(c.question, top));
+    NoEvents events;
+    const std::string message = takeBack.carryOut(events);
+
+    EXPECT_EQ(ListFiles(top), c.after.empty() ? before : c.after);
+    EXPECT_NE(message.find(Replaced(c.message, top)), std::string::npos) << message;
+    EXPECT_FALSE(RunToTakeBack(FileSystem::native(), m_tree.path("data")));
+}
+
+const Listing LastYear{
+    {"Album/", ""},
+    {"Album/Birthday-001.jpg", "last year one"},
+    {"Album/Birthday-002.jpg", "last year two"},
+    {"Photos/", ""},
+    {"Photos/a.jpg", "this year a"},
+    {"Photos/b.jpg", "this year b"},
+};
+
+const TakeBackCase TakeBackCases[] = {
+    {"into_an_empty_folder",
+     {{"Album/", ""}, {"Photos/", ""}, {"Photos/a.jpg", "photo a"}, {"Photos/b.jpg", "photo b"}},
+     {"Photos/a.jpg", "Photos/b.jpg"},
+     TakeBackCase::Volume::Temporary,
+     TakeBackCase::Meanwhile::Nothing,
+     "Take back the last run into {root}/Album? 2 copies will be removed and 0 replaced files put back.",
+     {},
+     "The last run into {root}/Album is taken back: 2 copies removed, 0 files put back."},
+    {"over_last_years_files_from_the_trash",
+     LastYear,
+     {"Photos/a.jpg", "Photos/b.jpg"},
+     TakeBackCase::Volume::Temporary,
+     TakeBackCase::Meanwhile::Nothing,
+     "Take back the last run into {root}/Album? 2 copies will be removed and 2 replaced files put back.",
+     {},
+     "2 copies removed, 2 files put back."},
+    {"over_last_years_files_kept_beside_where_there_is_no_trash",
+     LastYear,
+     {"Photos/a.jpg", "Photos/b.jpg"},
+     TakeBackCase::Volume::Temporary,
+     TakeBackCase::Meanwhile::NoTrash,
+     "Take back the last run into {root}/Album? 2 copies will be removed and 2 replaced files put back.",
+     {},
+     "2 copies removed, 2 files put back."},
+    {"in_place_rotation",
+     {{"Album/", ""}, {"Album/Birthday-001.jpg", "first"}, {"Album/Birthday-002.jpg", "second"}},
+     {"Album/Birthday-002.jpg", "Album/Birthday-001.jpg"},
+     TakeBackCase::Volume::Temporary,
+     TakeBackCase::Meanwhile::Nothing,
+     "Take back the last run into {root}/Album? 0 copies will be removed and 2 replaced files put back.",
+     {},
+     "0 copies removed, 2 files put back."},
+    {"in_place_chain",
+     {{"Album/", ""}, {"Album/Birthday-002.jpg", "x"}, {"Album/Birthday-003.jpg", "y"}},
+     {"Album/Birthday-002.jpg", "Album/Birthday-003.jpg"},
+     TakeBackCase::Volume::Temporary,
+     TakeBackCase::Meanwhile::Nothing,
+     "Take back the last run into {root}/Album? 1 copy will be removed and 1 replaced file put back.",
+     {},
+     "1 copy removed, 1 file put back."},
+    {"on_a_card_with_its_own_trash",
+     LastYear,
+     {"Photos/a.jpg", "Photos/b.jpg"},
+     TakeBackCase::Volume::Fat,
+     TakeBackCase::Meanwhile::Nothing,
+     "Take back the last run into {root}/Album? 2 copies will be removed and 2 replaced files put back.",
+     {},
+     "2 copies removed, 2 files put back."},
+    {"a_copy_edited_since_is_left_and_named",
+     {{"Album/", ""}, {"Photos/", ""}, {"Photos/a.jpg", "photo a"}, {"Photos/b.jpg", "photo b"}},
+     {"Photos/a.jpg", "Photos/b.jpg"},
+     TakeBackCase::Volume::Temporary,
+     TakeBackCase::Meanwhile::CopyEdited,
+     "Take back the last run into {root}/Album? 2 copies will be removed and 0 replaced files put back.",
+     {{"Album/", ""},
+      {"Album/Birthday-001.jpg", "edited after the run"},
+      {"Photos/", ""},
+      {"Photos/a.jpg", "photo a"},
+      {"Photos/b.jpg", "photo b"}},
+     "{root}/Album/Birthday-001.jpg was left: it changed since the run."},
+    {"a_copy_whose_photo_is_gone_is_left_and_named",
+     {{"Album/", ""}, {"Photos/", ""}, {"Photos/a.jpg", "photo a"}, {"Photos/b.jpg", "photo b"}},
+     {"Photos/a.jpg", "Photos/b.jpg"},
+     TakeBackCase::Volume::Temporary,
+     TakeBackCase::Meanwhile::PhotoRemoved,
+     "Take back the last run into {root}/Album? 2 copies will be removed and 0 replaced files put back.",
+     {{"Album/", ""}, {"Album/Birthday-001.jpg", "photo a"}, {"Photos/", ""}, {"Photos/b.jpg", "photo b"}},
+     "{root}/Album/Birthday-001.jpg was left: its photo is no longer at {root}/Photos/a.jpg."},
+};
+INSTANTIATE_NAMED_CASES(Runs, TakeBackTest, TakeBackCases);
+
+// A record that does not prove itself is refused before anything changes.
+struct RecordCase
+{
+    const char* name;
+    // Gives the record's new text from the one the run wrote.
+    std::string (*change)(const std::string& record);
+    const char* refusal;
+};
+
+const RecordCase RecordCases[] = {
+    {"edited_by_hand",
+     [](const std::string& record) {
+         std::string edited = record;
+         edited[edited.find("Birthday-001")] = 'b';
+         return edited;
+     },
+     "The record of the last run cannot be used (it was changed after Tarvos wrote it), so nothing was changed."},
+    {"a_line_left_out",
+     [](const std::string& record) {
+         const auto line = record.find("\ncopy");
+         return record.substr(0, line) + record.substr(record.find('\n', line + 1));
+     },
+     "The record of the last run cannot be used (it was changed after Tarvos wrote it), so nothing was changed."},
+    {"written_by_another_program",
+     [](const std::string&) { return std::string("copy\t/etc/passwd\t/tmp/x\n"); },
+     "The record of the last run cannot be used (it was not written by this version of Tarvos), so nothing was "
+     "changed."},
+    {"empty", [](const std::string&) { return std::string(); },
+     "The record of the last run cannot be used (it is empty), so nothing was changed."},
+};
+
+class DamagedRecordTest : public ::testing::TestWithParam<RecordCase>
+{
+};
+
+TEST_P(DamagedRecordTest, IsRefusedAndNothingChanges)
+{
+    TempTree tree;
+    tree.createDir("data");
+    tree.createDir("Album");
+    tree.createFile("Photos/a.jpg", "photo a");
+    tree.createFile("Album/Birthday-001.jpg", "last year");
+    RunRequest request{{tree.path("Photos/a.jpg")}, "Birthday", "-000", tree.path("Album")};
+    RequestRunView view(request);
+    NoEvents events;
+    RecordingReporter reporter;
+    ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
+    RenameRun(FileSystem::native(), events, view, tree.path("data")).run(trap);
+    const std::string recordPath = tree.path("data/" + std::string(RunRecordFileName));
+    const std::string record = tree.read("data/" + std::string(RunRecordFileName));
+    ASSERT_NE(record.find("Birthday-001"), std::string::npos);
+    Write(recordPath, GetParam().change(record));
+    const Listing afterRun = ListFiles(tree.root());
+
+    TakeBack takeBack(FileSystem::native(), tree.path("data"));
+
+    EXPECT_EQ(takeBack.refusal(), GetParam().refusal);
+    EXPECT_EQ(ListFiles(tree.root()), afterRun);
+}
+
+INSTANTIATE_NAMED_CASES(Records, DamagedRecordTest, RecordCases);
+
+TEST(TakeBackOnceTest, ASecondTakeBackFindsNothingToDo)
+{
+    TempTree tree;
+    tree.createDir("data");
+    tree.createDir("Album");
+    tree.createFile("Photos/a.jpg", "photo a");
+    RunRequest request{{tree.path("Photos/a.jpg")}, "Birthday", "-000", tree.path("Album")};
+    RequestRunView view(request);
+    NoEvents events;
+    RecordingReporter reporter;
+    ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
+    RenameRun(FileSystem::native(), events, view, tree.path("data")).run(trap);
+    ASSERT_TRUE(RunToTakeBack(FileSystem::native(), tree.path("data")));
+    TakeBack(FileSystem::native(), tree.path("data")).carryOut(events);
+
+    TakeBack again(FileSystem::native(), tree.path("data"));
+
+    EXPECT_EQ(again.refusal(), "There is no run to take back.");
+    EXPECT_EQ(tree.names("Album"), std::vector<std::string>{});
+}
+
+TEST(TakeBackOnceTest, ARunWithoutARecordFolderLeavesTheLastRecordAlone)
+{
+    TempTree tree;
+    tree.createDir("data");
+    tree.createDir("Album");
+    tree.createFile("Photos/a.jpg", "photo a");
+    RunRequest request{{tree.path("Photos/a.jpg")}, "Birthday", "-000", tree.path("Album")};
+    RequestRunView view(request);
+    NoEvents events;
+    RecordingReporter reporter;
+    ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
+    RenameRun(FileSystem::native(), events, view).run(trap);
+
+    EXPECT_FALSE(RunToTakeBack(FileSystem::native(), tree.path("data")));
+}
+
+} // namespace
