@@ -41,11 +41,12 @@ constexpr MoveEntry MoveEntries[] = {
 
 } // namespace
 
-ListMenu::ListMenu(FileListView& view, std::function<bool()> busy)
+ListMenu::ListMenu(FileListView& view, std::function<bool()> busy, std::function<bool()> runToTakeBack)
     : QObject(&view)
     , m_view(view)
     , m_busy(std::move(busy))
     , m_menu(new QMenu(&view))
+    , m_runToTakeBack(std::move(runToTakeBack))
 {
     m_menu->setObjectName(QStringLiteral("ListMenu"));
     m_menu->setAccessibleName(QStringLiteral("List"));
@@ -71,7 +72,13 @@ ListMenu::ListMenu(FileListView& view, std::function<bool()> busy)
     m_preview->setShortcutContext(Qt::WindowShortcut);
     m_view.addAction(m_preview);
     connect(m_preview, &QAction::triggered, this, &ListMenu::previewChosen);
-    connect(m_menu, &QMenu::aboutToShow, this, &ListMenu::refresh);
+    m_takeBack = addEntry(QStringLiteral("Take Back Last Run"), "TakeBackLastRun");
+    connect(m_takeBack, &QAction::triggered, this, &ListMenu::takeBackChosen);
+    // The record on disk is looked at only as the menu opens, not at each change of the list.
+    connect(m_menu, &QMenu::aboutToShow, this, [this] {
+        refresh();
+        m_takeBack->setEnabled(!m_busy() && m_runToTakeBack && m_runToTakeBack());
+    });
     QAbstractItemModel* items = m_view.model();
     for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(items, changed, this, &ListMenu::refresh);
@@ -101,6 +108,8 @@ void ListMenu::refresh()
         m_moves[at]->setEnabled(free && selected > 0 &&
                                 CanMove(count, static_cast<std::size_t>(selected - 1), MoveEntries[at].move));
     m_preview->setEnabled(free && count > 0);
+    if (!free)
+        m_takeBack->setEnabled(false);
 }
 
 void ListMenu::showAt(QPoint globalPosition)

@@ -93,6 +93,7 @@ Form1::Form1(const Form1Services& services, QWidget* parent)
     connectHandlers();
     Form_Load();
     finishInterruptedRun();
+    finishStoppedTakeBack();
 }
 
 void Form1::connectHandlers()
@@ -116,11 +117,13 @@ void Form1::connectHandlers()
             m_itemDrag->MouseMove(at);
     });
     connect(m_controls.ListView1, &FileListView::mouseUp, this, [this] { m_itemDrag->MouseUp(); });
-    m_listMenu = new ListMenu(*m_controls.ListView1, [this] { return m_oneAction.held(); });
+    m_listMenu = new ListMenu(
+        *m_controls.ListView1, [this] { return m_oneAction.held(); }, [this] { return runToTakeBack(); });
     connect(m_controls.ListView1, &FileListView::menuAsked, m_listMenu, &ListMenu::showAt);
     connect(m_listMenu, &ListMenu::orderChosen, this, &Form1::ListView1_Order);
     connect(m_listMenu, &ListMenu::moveChosen, this, &Form1::ListView1_Move);
     connectPreview();
+    connect(m_listMenu, &ListMenu::takeBackChosen, this, &Form1::ListView1_TakeBack);
     // The file manager is let go before a dropped folder is walked.
     connect(m_controls.ListView1, &FileListView::filesDropped, this, &Form1::ListView1_OLEDragDrop,
             Qt::QueuedConnection);
@@ -350,7 +353,7 @@ void Form1::PushButton2_Click()
                        [this] { return m_closeRequested; }, m_appTitle},
                       m_controls, m_services.desktop);
     m_renaming = true;
-    RenameRun(m_services.fileSystem, *this, view).run(trap);
+    RenameRun(m_services.fileSystem, *this, view, TextToPath(m_services.dataFolder)).run(trap);
     m_renaming = false;
     if (m_preview)
         m_preview->requestChanged();

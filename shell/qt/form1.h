@@ -40,6 +40,9 @@ struct Form1Services
     const PhotoMetadata& photoMetadata;
     QString programFolder;
     QString homePage = MakerHomePage();
+    // The per-user data folder, where the record of the last run is kept; empty: runs
+    // are not recorded and cannot be taken back.
+    QString dataFolder = {};
 };
 
 // The main window. Creating it runs Form_Load; closing it ends the program.
@@ -102,6 +105,9 @@ private:
     void ListView1_Move(ListMove move);
     void ListView1_Preview();
     void connectPreview();
+    void ListView1_TakeBack();
+    bool runToTakeBack() const;
+    void finishStoppedTakeBack();
     std::vector<std::string> listedPaths() const;
 
     void processPendingEvents() override;

@@ -5,7 +5,9 @@
 #include "shell/qt/settings_store.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
+#include <QStandardPaths>
 
 using namespace tarvos;
 
@@ -14,8 +16,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QtDesktop desktop;
     SettingsStore settings;
+    // The per-user data folder; a run that cannot make it is told so by its end message.
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quenlar/Tarvos");
+    QDir().mkpath(dataFolder);
     Form1 form(Form1Services{desktop, settings, FileSystem::native(), PhotoMetadata::native(),
-                             QCoreApplication::applicationDirPath()});
+                             QCoreApplication::applicationDirPath(), MakerHomePage(), QDir::toNativeSeparators(dataFolder)});
     desktop.setDialogOwner(&form);
     form.move(form.screen()->availableGeometry().center() - form.rect().center());
     form.show();
