@@ -190,9 +190,10 @@ public:
     virtual Trashed moveToTrash(const std::string& path) const = 0;
     // Moves a file that moveToTrash put at trashedPath back to originalPath, only while
     // that name is free (nothing there is ever replaced), and then forgets it in the trash.
-    // Throws when the name is taken, the file left in the trash; throws also when the file
-    // is back but the trash's note of it cannot be removed. Windows tells no trashed path,
-    // so there it always throws.
+    // It moves nothing, and throws, unless the trash's own note of the file names
+    // originalPath. Throws when the name is taken, the file left in the trash; throws also
+    // when the file is back but the trash's note of it cannot be removed. Windows tells no
+    // trashed path, so there it always throws.
     virtual void restoreFromTrash(const std::string& trashedPath, const std::string& originalPath) const = 0;
     // Removes the hidden temporary files that copies cut short (the program killed) left
     // in folder: only names the program gives them, regular files of this user. Call it

@@ -140,12 +140,17 @@ std::string OwnTrash(const std::string& folder)
 
 // .Trash at the top of a volume is shared by its users only where it is a real folder
 // with the sticky bit, so that none of them can remove another's.
+bool IsSharedTrash(const std::string& folder)
+{
+    struct stat info {};
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX);
+}
+
 std::string TopFolderTrash(const std::string& top)
 {
     const std::string uid = std::to_string(getuid());
     const std::string shared = InFolder(top, ".Trash");
-    struct stat info {};
-    if (lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) {
+    if (IsSharedTrash(shared)) {
         try {
             return OwnTrash(InFolder(shared, uid));
         } catch (const NoTrashHere&) {
@@ -199,6 +204,36 @@ std::string UrlPath(const std::string& path)
         }
     }
     return text;
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// A URL path back as the bytes of a path; none where an escape is cut short or a byte
+// could not be in a path.
+std::optional<std::string> PathOfUrlPath(std::string_view text)
+{
+    std::string path;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '%') {
+            path += text[at];
+            continue;
+        }
+        if (text.size() - at < 3 || !IsHexDigit(text[at + 1]) || !IsHexDigit(text[at + 2]))
+            return std::nullopt;
+        path += static_cast<char>(HexValue(text[at + 1]) * 16 + HexValue(text[at + 2]));
+        at += 2;
+    }
+    if (path.find('\0') != std::string::npos)
+        return std::nullopt;
+    return path;
 }
 
 std::string LocalTimeNow()
@@ -321,6 +356,13 @@ std::string ResolvedFolderOf(const std::string& path)
     return resolved.get();
 }
 
+// The path as the notes give it; trashing and putting back both take it from here, so
+// that a note written for a path names it again.
+std::string NotedPathOf(const std::string& path)
+{
+    return InFolder(ResolvedFolderOf(path), FileNamePart(WithoutSeparators(path)));
+}
+
 // Put back without replacing anything: a volume whose renames cannot refuse a taken name
 // takes a hard link; one without those (FAT) has the name claimed by an empty file first,
 // which then is the only file the rename replaces.
@@ -348,6 +390,115 @@ void MoveBack(const std::string& from, const std::string& to)
     }
 }
 
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != "..";
+}
+
+// A trash at the top of a volume is found from a path without links, so only such a
+// folder can hold one.
+bool IsTopOfItsVolume(const std::string& folder)
+{
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(folder.c_str(), nullptr), &std::free);
+    if (!resolved || folder != resolved.get())
+        return false;
+    const std::optional<Volume> volume = VolumeOf(folder);
+    return volume && TopFolderOf(folder, *volume) == folder;
+}
+
+// The trash whose files folder holds trashedPath, where it is one that moveToTrash puts
+// files in: the home trash, or at the top of a volume the user's own .Trash-<uid> or
+// <uid> in a shared .Trash. None for any other path, which a forged record could give.
+std::optional<TrashFolder> TrashHolding(const std::string& trashedPath)
+{
+    if (!trashedPath.starts_with('/') || !IsPlainName(FileNamePart(trashedPath)))
+        return std::nullopt;
+    const std::string files = ParentFolder(trashedPath);
+    if (FileNamePart(files) != "files")
+        return std::nullopt;
+    const std::string root = ParentFolder(files);
+    TrashFolder trash{root, {}};
+    if (const std::optional<std::string> home = HomeTrashPath(); !home || root != *home) {
+        const std::string uid = std::to_string(getuid());
+        const std::string above = ParentFolder(root);
+        if (FileNamePart(root) == ".Trash-" + uid)
+            trash.topFolder = above;
+        else if (FileNamePart(root) == uid && FileNamePart(above) == ".Trash" && IsSharedTrash(above))
+            trash.topFolder = ParentFolder(above);
+        if (trash.topFolder.empty() || !IsRealFolder(root, true) || !IsTopOfItsVolume(trash.topFolder))
+            return std::nullopt;
+    }
+    if (!IsRealFolder(files, false) || !IsRealFolder(InFolder(root, "info"), false))
+        return std::nullopt;
+    return trash;
+}
+
+// Room for the note of the longest path the system takes, each of its bytes escaped.
+constexpr std::size_t MostNoteBytes = 16384;
+
+// The text of a note that is a small regular file of the user's own; none otherwise. A
+// link is not followed, and a pipe put there is not waited on.
+std::optional<std::string> NoteTextAt(const std::string& note)
+{
+    const int fd = open(note.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> text;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid()
+        && static_cast<std::uint64_t>(info.st_size) <= MostNoteBytes) {
+        // One byte over the bound tells a note that grew since.
+        std::string bytes(MostNoteBytes + 1, '\0');
+        std::size_t done = 0;
+        bool failed = false;
+        while (done < bytes.size()) {
+            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            failed = got < 0;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        if (!failed && done <= MostNoteBytes)
+            text = bytes.substr(0, done);
+    }
+    close(fd);
+    return text;
+}
+
+// The one path in the note's [Trash Info] group, decoded; none where there is none or
+// more than one.
+std::optional<std::string> PathInNote(std::string_view text)
+{
+    std::optional<std::string_view> path;
+    bool inGroup = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.starts_with('[')) {
+            inGroup = line == "[Trash Info]";
+        } else if (inGroup && line.starts_with("Path=")) {
+            if (path)
+                return std::nullopt;
+            path = line.substr(5);
+        }
+    }
+    if (!path)
+        return std::nullopt;
+    return PathOfUrlPath(*path);
+}
+
+// Whether a path from the trash's note is original, given as the notes give it: whole
+// for the home trash, from the top folder for a trash kept there.
+bool NoteNames(const TrashFolder& trash, const std::string& noted, const std::string& original)
+{
+    if (trash.topFolder.empty())
+        return noted.starts_with('/') && noted == original;
+    return !noted.empty() && !noted.starts_with('/') && InFolder(trash.topFolder, noted) == original;
+}
+
 } // namespace
 
 Trashed PosixMoveToTrash(const std::string& path)
@@ -357,23 +508,31 @@ Trashed PosixMoveToTrash(const std::string& path)
         throw PlatformError::fromErrno(errno, path);
     if (S_ISDIR(info.st_mode))
         throw PlatformError::fromErrno(EISDIR, path);
-    const std::string folder = ResolvedFolderOf(path);
+    const std::string original = NotedPathOf(path);
+    const std::string folder = ParentFolder(original);
     const std::optional<Volume> volume = VolumeOf(folder);
     if (!volume)
         throw PlatformError::fromErrno(errno, path);
     try {
-        return PutInTrash(TrashFor(folder, *volume), InFolder(folder, FileNamePart(WithoutSeparators(path))));
+        return PutInTrash(TrashFor(folder, *volume), original);
     } catch (const NoTrashHere&) {
         return {Trashed::Outcome::NoTrash, {}};
     }
 }
 
+// The paths may come from a record that someone edited: only a file in a trash, whose
+// note there names originalPath, is moved.
 void PosixRestoreFromTrash(const std::string& trashedPath, const std::string& originalPath)
 {
-    const std::string files = ParentFolder(trashedPath);
-    if (FileNamePart(files) != "files")
+    const std::optional<TrashFolder> trash = TrashHolding(trashedPath);
+    struct stat info {};
+    if (!trash || lstat(trashedPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         throw PlatformError::fromErrno(EINVAL, trashedPath);
-    const std::string note = InFolder(InFolder(ParentFolder(files), "info"), FileNamePart(trashedPath) + ".trashinfo");
+    const std::string note = InFolder(InFolder(trash->root, "info"), FileNamePart(trashedPath) + ".trashinfo");
+    const std::optional<std::string> text = NoteTextAt(note);
+    const std::optional<std::string> noted = text ? PathInNote(*text) : std::nullopt;
+    if (!noted || !IsPlainName(FileNamePart(originalPath)) || !NoteNames(*trash, *noted, NotedPathOf(originalPath)))
+        throw PlatformError::fromErrno(EINVAL, trashedPath);
     MoveBack(trashedPath, originalPath);
     if (unlink(note.c_str()) != 0 && errno != ENOENT)
         throw PlatformError::fromErrno(errno, note);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <sys/mount.h>
@@ -421,56 +422,157 @@ const NoTrashCase NoTrashCases[] = {
 };
 INSTANTIATE_NAMED_CASES(Refusals, PosixNoTrashTest, NoTrashCases);
 
-// Putting a file back never replaces one that took its name meanwhile.
+// A file goes back from the trash only to the path its note there names, and only where
+// that name is free; any other pair of paths, as an edited record could give, changes
+// nothing.
 struct RestoreCase
 {
     const char* name;
-    bool onCard;
-    bool nameTaken;
+    // Which trash the photo goes to.
+    enum class Trash { Home, Volume, SharedOnVolume, Card } trash;
+    std::string fileName;
+    enum class Setup {
+        None,
+        ThroughALinkedFolder,
+        NameTaken,
+        NoteMissing,
+        ToAnotherPath,
+        NoteIsALink,
+        FolderInTheTrash,
+        ForgedNotInATrash,
+        ForgedTrashNotAtTheTopOfAVolume,
+    } setup;
+    bool putBack;
 };
 
 class PosixRestoreTest : public TrashingTest, public ::testing::TestWithParam<RestoreCase>
 {
+protected:
+    // The top folder holding the photos; empty after a skip.
+    std::string mountVolume()
+    {
+        std::string whyNot;
+        switch (GetParam().trash) {
+        case RestoreCase::Trash::Home: return m_tree.root();
+        case RestoreCase::Trash::Card: m_card = MountedImage::mount(MountedImage::Kind::Fat, whyNot); break;
+        case RestoreCase::Trash::Volume:
+        case RestoreCase::Trash::SharedOnVolume: m_tmpfs = OwnTmpfs::mount(whyNot); break;
+        }
+        m_whyNot = whyNot;
+        if (m_card)
+            return m_card->root();
+        if (!m_tmpfs)
+            return {};
+        if (GetParam().trash == RestoreCase::Trash::SharedOnVolume)
+            MakeShared(m_tmpfs->root(), TopCase::Shared::StickyFolder);
+        return m_tmpfs->root();
+    }
+
+    // A trash made by hand in the test's tree, with a note naming the photo's path as a
+    // real note would.
+    std::string forgeTrashed(const std::string& trash, const std::string& noted) const
+    {
+        m_tree.createFile(trash + "/files/IMG_0001.JPG", "a photo");
+        m_tree.createFile(trash + "/info/IMG_0001.JPG.trashinfo",
+                          "[Trash Info]\nPath=" + noted + "\nDeletionDate=" + LocalTimeNow() + "\n");
+        return m_tree.path(trash + "/files/IMG_0001.JPG");
+    }
+
+    std::unique_ptr<MountedImage> m_card;
+    std::unique_ptr<OwnTmpfs> m_tmpfs;
+    std::string m_whyNot;
 };
 
-TEST_P(PosixRestoreTest, PutsTheFileBackOnlyWhereItsNameIsFree)
+TEST_P(PosixRestoreTest, PutsTheFileBackOnlyWhereItsNoteSaysAndItsNameIsFree)
 {
+    using Setup = RestoreCase::Setup;
     const RestoreCase& c = GetParam();
-    std::unique_ptr<MountedImage> card;
-    if (c.onCard) {
-        std::string whyNot;
-        card = MountedImage::mount(MountedImage::Kind::Fat, whyNot);
-        if (!card)
-            GTEST_SKIP() << whyNot;
+    const std::string top = mountVolume();
+    if (top.empty())
+        GTEST_SKIP() << m_whyNot;
+    ASSERT_EQ(mkdir((top + "/DCIM").c_str(), 0755), 0);
+    std::string target = top + "/DCIM/" + c.fileName;
+    std::string trashedPath;
+    if (c.setup == Setup::ForgedNotInATrash) {
+        trashedPath = forgeTrashed("forged", RealPath(top) + "/DCIM/IMG_0001.JPG");
+    } else if (c.setup == Setup::ForgedTrashNotAtTheTopOfAVolume) {
+        trashedPath = forgeTrashed(WithUid(".Trash-$uid"), "DCIM/IMG_0001.JPG");
+    } else if (c.setup == Setup::FolderInTheTrash) {
+        m_data.createDir("Trash/files/" + c.fileName);
+        m_data.createFile("Trash/info/" + c.fileName + ".trashinfo",
+                          "[Trash Info]\nPath=" + RealPath(top) + "/DCIM/" + c.fileName + "\nDeletionDate="
+                              + LocalTimeNow() + "\n");
+        trashedPath = homeTrash("files/" + c.fileName);
+    } else {
+        std::ofstream(target, std::ios::binary) << "a photo";
+        if (c.setup == Setup::ThroughALinkedFolder) {
+            ASSERT_EQ(symlink("DCIM", (top + "/Latest").c_str()), 0);
+            target = top + "/Latest/" + c.fileName;
+        }
+        const Trashed trashed = m_fileSystem.moveToTrash(target);
+        ASSERT_EQ(trashed.outcome, Trashed::Outcome::Trashed);
+        ASSERT_FALSE(Exists(target));
+        trashedPath = trashed.trashedPath;
+        if (c.trash == RestoreCase::Trash::SharedOnVolume)
+            ASSERT_EQ(trashedPath, top + WithUid("/.Trash/$uid/files/") + c.fileName);
     }
-    const std::string photo = (card ? card->root() : m_tree.root()) + "/IMG_0001.JPG";
-    std::ofstream(photo, std::ios::binary) << "a photo";
-    const Trashed trashed = m_fileSystem.moveToTrash(photo);
-    ASSERT_EQ(trashed.outcome, Trashed::Outcome::Trashed);
-    if (c.nameTaken)
-        std::ofstream(photo, std::ios::binary) << "another photo";
+    const std::string note = NotePathOf(trashedPath);
+    switch (c.setup) {
+    case Setup::NameTaken: std::ofstream(target, std::ios::binary) << "another photo"; break;
+    case Setup::NoteMissing: ASSERT_EQ(unlink(note.c_str()), 0); break;
+    case Setup::ToAnotherPath: target = top + "/DCIM/IMG_0002.JPG"; break;
+    case Setup::NoteIsALink:
+        ASSERT_EQ(rename(note.c_str(), m_tree.path("note.trashinfo").c_str()), 0);
+        ASSERT_EQ(symlink(m_tree.path("note.trashinfo").c_str(), note.c_str()), 0);
+        break;
+    default: break;
+    }
+    const bool noted = Exists(note);
 
     std::optional<PlatformError> refusal;
     try {
-        m_fileSystem.restoreFromTrash(trashed.trashedPath, photo);
+        m_fileSystem.restoreFromTrash(trashedPath, target);
     } catch (const PlatformError& error) {
         refusal = error;
     }
 
-    EXPECT_EQ(refusal.has_value(), c.nameTaken) << (refusal ? refusal->systemText() : "");
-    EXPECT_EQ(ReadText(photo), c.nameTaken ? "another photo" : "a photo");
-    EXPECT_EQ(Exists(trashed.trashedPath), c.nameTaken);
-    EXPECT_EQ(Exists(NotePathOf(trashed.trashedPath)), c.nameTaken);
+    EXPECT_EQ(!refusal, c.putBack) << (refusal ? refusal->systemText() : "");
+    if (c.putBack) {
+        EXPECT_EQ(ReadText(target), "a photo");
+        EXPECT_FALSE(Exists(trashedPath));
+        EXPECT_FALSE(Exists(note));
+        return;
+    }
+    EXPECT_TRUE(Exists(trashedPath));
+    EXPECT_EQ(Exists(note), noted);
+    if (c.setup == Setup::NameTaken)
+        EXPECT_EQ(ReadText(target), "another photo");
+    else
+        EXPECT_FALSE(Exists(target));
     if (refusal)
-        EXPECT_EQ(refusal->path(), photo);
+        EXPECT_EQ(refusal->path(), c.setup == Setup::NameTaken ? target : trashedPath);
 }
 
+using Trash = RestoreCase::Trash;
+using Setup = RestoreCase::Setup;
 const RestoreCase RestoreCases[] = {
-    {"home_trash_to_a_free_name", false, false},
-    {"home_trash_to_a_taken_name", false, true},
-    {"card_to_a_free_name", true, false},
-    {"card_to_a_taken_name", true, true},
+    {"home_trash", Trash::Home, "IMG_0001.JPG", Setup::None, true},
+    {"home_trash_name_with_escapes", Trash::Home, "Birthday 100% \xC3\xA9t\xC3\xA9;#.jpg", Setup::None, true},
+    {"home_trash_through_a_linked_folder", Trash::Home, "IMG_0001.JPG", Setup::ThroughALinkedFolder, true},
+    {"volume_trash", Trash::Volume, "IMG_0001.JPG", Setup::None, true},
+    {"shared_volume_trash", Trash::SharedOnVolume, "IMG_0001.JPG", Setup::None, true},
+    {"card_trash", Trash::Card, "IMG_0001.JPG", Setup::None, true},
+    {"home_trash_name_taken", Trash::Home, "IMG_0001.JPG", Setup::NameTaken, false},
+    {"card_name_taken", Trash::Card, "IMG_0001.JPG", Setup::NameTaken, false},
+    {"note_missing", Trash::Home, "IMG_0001.JPG", Setup::NoteMissing, false},
+    {"note_names_another_path", Trash::Home, "IMG_0001.JPG", Setup::ToAnotherPath, false},
+    {"volume_note_names_another_path", Trash::Volume, "IMG_0001.JPG", Setup::ToAnotherPath, false},
+    {"note_is_a_link", Trash::Home, "IMG_0001.JPG", Setup::NoteIsALink, false},
+    {"folder_in_the_trash", Trash::Home, "Album", Setup::FolderInTheTrash, false},
+    {"files_folder_not_in_a_trash", Trash::Home, "IMG_0001.JPG", Setup::ForgedNotInATrash, false},
+    {"trash_not_at_the_top_of_a_volume", Trash::Home, "IMG_0001.JPG", Setup::ForgedTrashNotAtTheTopOfAVolume,
+     false},
 };
-INSTANTIATE_NAMED_CASES(Names, PosixRestoreTest, RestoreCases);
+INSTANTIATE_NAMED_CASES(Pairs, PosixRestoreTest, RestoreCases);
 
 } // namespace
