@@ -72,7 +72,9 @@ ListMenu::ListMenu(FileListView& view, std::function<bool()> busy, std::function
     m_preview->setShortcutContext(Qt::WindowShortcut);
     m_view.addAction(m_preview);
     connect(m_preview, &QAction::triggered, this, &ListMenu::previewChosen);
+    m_menu->addSeparator();
     m_takeBack = addEntry(QStringLiteral("Take Back Last Run"), "TakeBackLastRun");
+    m_takeBack->setEnabled(false);
     connect(m_takeBack, &QAction::triggered, this, &ListMenu::takeBackChosen);
     // The record on disk is looked at only as the menu opens, not at each change of the list.
     connect(m_menu, &QMenu::aboutToShow, this, [this] {

@@ -182,25 +182,39 @@ def shown_windows(session, pid):
 
 
 PREVIEW_ENTRY = "Preview All New Names\u2026"
+TAKE_BACK_ENTRY = "Take Back Last Run"
 
 
-def choose_from_list_menu(session, tarvos, entry, other_than, picture=None):
+def picture_window(session, window_id, picture):
+    """Saves the window, as the X server holds it, where screenshots are asked for."""
+    shots = os.environ.get("TARVOS_E2E_SCREENSHOTS")
+    if not shots:
+        return
+    os.makedirs(shots, exist_ok=True)
+    path = os.path.join(shots, picture)
+    dump = subprocess.run(["xwd", "-id", window_id, "-silent"], env=session.env(), capture_output=True, check=True)
+    with open(path, "wb") as file:
+        file.write(xwd_to_png(dump.stdout))
+    print(f"screenshot: {path}")
+
+
+def choose_from_list_menu(session, tarvos, entry, other_than, picture=None, taking_back=False):
     """Picks an entry of the list's menu, once it shows, from the keyboard, as a user who
-    opened it reads down its entries (or up to its last, the preview); the
-    menu is pictured first where asked. (Qt shows no pop-up menu among a program's windows
+    opened it reads down its entries (or up to its last ones: the preview, and the take
+    back of the last run, which the keys pass over while it is disabled); the menu is
+    pictured first where asked. (Qt shows no pop-up menu among a program's windows
     on the accessibility bus; its entries are read out as they take the focus.)"""
     entries = ["Order by Date Taken", "Order by Name", "Order by File Date", "Reverse Order"]
     menu = wait_for(lambda: next((w for w in shown_windows(session, tarvos.process.pid)
                                   if w not in other_than), None), "the list's menu")
-    shots = os.environ.get("TARVOS_E2E_SCREENSHOTS")
-    if picture and shots:
-        os.makedirs(shots, exist_ok=True)
-        path = os.path.join(shots, picture)
-        dump = subprocess.run(["xwd", "-id", menu, "-silent"], env=session.env(), capture_output=True, check=True)
-        with open(path, "wb") as file:
-            file.write(xwd_to_png(dump.stdout))
-        print(f"screenshot: {path}")
-    keys = ["Up"] if entry == PREVIEW_ENTRY else ["Down"] * (entries.index(entry) + 1)
+    if picture:
+        picture_window(session, menu, picture)
+    if entry == TAKE_BACK_ENTRY:
+        keys = ["Up"]
+    elif entry == PREVIEW_ENTRY:
+        keys = ["Up"] * (2 if taking_back else 1)
+    else:
+        keys = ["Down"] * (entries.index(entry) + 1)
     session.key(*keys, "Return")
     wait_for(lambda: menu not in shown_windows(session, tarvos.process.pid), "the menu to close")
 
@@ -295,6 +309,45 @@ def preview_all_new_names(session):
              seen=session.active_window_title)
     session.key("Escape")
     wait_for(lambda: preview_id not in shown_windows(session, tarvos.process.pid), "the preview to close")
+
+
+def take_back_last_run(session):
+    """This year's photos went where last year's were, under the same names: "Take Back
+    Last Run" from the list's menu asks first, then leaves the folder byte for byte as it
+    was, last year's files back from the trash."""
+    card = make_folder(session, "Card")
+    for n in range(1, 4):
+        write_photo(os.path.join(card, f"IMG_{n:04}.JPG"), size=4096 + n)
+    destination = make_folder(session, "Birthday")
+    for n in range(1, 3):
+        write_photo(os.path.join(destination, f"Birthday-{n:03}.JPG"), size=2048, seed=f"last year {n}")
+    before = {name: sha256(os.path.join(destination, name)) for name in os.listdir(destination)}
+
+    tarvos = session.start_tarvos()
+    tarvos.type_into("Save Results To This Folder", destination)
+    add_folder(tarvos, card, "jpg")
+    wait_for(lambda: len(tarvos.list_cells()) == 3, "the photos in the list")
+    end_message = start_run_and_confirm(tarvos)
+    assert "Done.\n2 files that stood at the new names went to the trash." in end_message, end_message
+
+    window = shown_windows(session, tarvos.process.pid)
+    session.click_at(*tarvos.centre(tarvos.list_cells()[0]), button=3)
+    choose_from_list_menu(session, tarvos, TAKE_BACK_ENTRY, window, picture="tarvos-take-back-menu.png")
+    question = f"Take back the last run into {destination}? 3 copies will be removed and 2 replaced files put back."
+    asking = tarvos.wait_message(question)
+    yes = tarvos.control("Yes", "push button", asking)
+    box = wait_for(lambda: next((w for w in shown_windows(session, tarvos.process.pid) if w not in window), None),
+                   "the question on the screen")
+    picture_window(session, box, "tarvos-take-back.png")
+    tarvos.click(yes)
+    done = tarvos.wait_message(f"The last run into {destination} is taken back: 3 copies removed, 2 files put back.")
+    assert_title(session, "Tarvos")
+    tarvos.click(tarvos.control("OK", "push button", done))
+    wait_for(lambda: not tarvos.dialogs(), "the message to close")
+
+    after = {name: sha256(os.path.join(destination, name)) for name in os.listdir(destination)
+             if not name.startswith(".")}
+    assert after == before, f"the folder holds {sorted(after)}"
 
 
 def start_drag_source(session, *arguments):
@@ -497,6 +550,7 @@ def layout_at_scale(scale):
 CASES = {
     "order_by_date_taken_from_two_cameras": order_by_date_taken_from_two_cameras,
     "preview_all_new_names": preview_all_new_names,
+    "take_back_last_run": take_back_last_run,
     "typical_request": typical_request,
     "folder_in_name_order": folder_in_name_order,
     "drop_file_and_folder": drop_file_and_folder,

@@ -233,6 +233,7 @@ class XSession:
         and settings folder, Qt's own look and dialogs at scale 1 unless extra says
         otherwise, whatever the calling environment held."""
         env = {key: value for key, value in os.environ.items() if key not in INHERITED_NOT}
+        env.pop("XDG_DATA_HOME", None)
         env.update(DISPLAY=self.display, HOME=self.home, XDG_CONFIG_HOME=self.config,
                    XDG_RUNTIME_DIR=self.runtime, PATH=self.tools + os.pathsep + env.get("PATH", ""),
                    BROWSER="true", LANG="C.UTF-8")

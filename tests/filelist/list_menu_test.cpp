@@ -23,7 +23,7 @@ using named_cases::PrintTo;
 
 const QStringList MenuTexts = {"Order by Date Taken", "Order by Name", "Order by File Date", "Reverse Order",
                                "Move Up", "Move Down", "Move to Top", "Move to Bottom",
-                               "Preview All New Names\u2026"};
+                               "Preview All New Names\u2026", "Take Back Last Run"};
 
 class ListMenuTest : public Form1Fixture
 {
@@ -73,7 +73,7 @@ TEST_F(ListMenuTest, OffersTheOrdersThenTheMovesWithTheirKeys)
     EXPECT_EQ(entry("Move to Top")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Home));
     EXPECT_EQ(entry("Move to Bottom")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_End));
     EXPECT_EQ(entry("Preview All New Names\u2026")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    EXPECT_EQ(menu().actions().size(), 11) << "a separator between orders, moves and the preview";
+    EXPECT_EQ(menu().actions().size(), 13) << "a separator between orders, moves, the preview and the take back";
 }
 
 struct AvailabilityCase

@@ -32,7 +32,7 @@ void Form1Fixture::TearDown()
 Form1& Form1Fixture::start()
 {
     m_form = std::make_unique<Form1>(
-        Form1Services{m_desktop, *m_settings, *m_fileSystem, *m_photoMetadata, m_programPath, m_homePage});
+        Form1Services{m_desktop, *m_settings, *m_fileSystem, *m_photoMetadata, m_programPath, m_homePage, m_dataFolder});
     m_form->show();
     return *m_form;
 }

@@ -74,6 +74,8 @@ protected:
     const FileSystem* m_fileSystem = &FileSystem::native();
     const PhotoMetadata* m_photoMetadata = &PhotoMetadata::native();
     std::unique_ptr<SettingsStore> m_settings;
+    // The per-user data folder; empty unless a test sets one before start().
+    QString m_dataFolder;
     std::unique_ptr<Form1> m_form;
 
 private:
