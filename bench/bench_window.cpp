@@ -23,7 +23,8 @@ BenchWindow::BenchWindow()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
     m_settings = std::make_unique<SettingsStore>();
     m_form = std::make_unique<Form1>(
-        Form1Services{desktop, *m_settings, FileSystem::native(), PhotoMetadata::native(), m_programFolder.path(), QString()});
+        Form1Services{desktop, *m_settings, FileSystem::native(), PhotoMetadata::native(), m_programFolder.path(), QString(),
+                      m_dataFolder.path()});
     m_form->show();
     QApplication::processEvents();
 }

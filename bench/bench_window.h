@@ -30,6 +30,8 @@ public:
 private:
     QTemporaryDir m_settingsFolder;
     QTemporaryDir m_programFolder;
+    // The per-user data folder, where the program keeps the record of each run.
+    QTemporaryDir m_dataFolder;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<Form1> m_form;
 };
