@@ -54,6 +54,18 @@ std::optional<std::string> UnescapedField(const std::string& text)
     return plain;
 }
 
+std::optional<std::vector<std::string>> UnescapedFields(const std::vector<std::string>& fields)
+{
+    std::vector<std::string> plain;
+    for (const std::string& field : fields) {
+        std::optional<std::string> unescaped = UnescapedField(field);
+        if (!unescaped)
+            return std::nullopt;
+        plain.push_back(std::move(*unescaped));
+    }
+    return plain;
+}
+
 std::string NoteLine(const std::vector<std::string>& fields)
 {
     std::string line;

@@ -14,6 +14,8 @@ namespace tarvos {
 std::string EscapedField(const std::string& text);
 // Empty for a field the program would not have written.
 std::optional<std::string> UnescapedField(const std::string& text);
+// Every field of a line unescaped; empty when one of them would not have been written.
+std::optional<std::vector<std::string>> UnescapedFields(const std::vector<std::string>& fields);
 // The fields joined by tabs, with the line's end.
 std::string NoteLine(const std::vector<std::string>& fields);
 // A digest as two fields: the size in bytes and the hash in 16 hex digits.

@@ -235,13 +235,10 @@ private:
 
     bool take(const std::vector<std::string>& raw)
     {
-        std::vector<std::string> fields;
-        for (const std::string& field : raw) {
-            const std::optional<std::string> plain = UnescapedField(field);
-            if (!plain)
-                return false;
-            fields.push_back(*plain);
-        }
+        const std::optional<std::vector<std::string>> unescaped = UnescapedFields(raw);
+        if (!unescaped)
+            return false;
+        const std::vector<std::string>& fields = *unescaped;
         const std::string& tag = fields[0];
         if (tag.starts_with("#"))
             return fields.size() == 1;

@@ -161,14 +161,8 @@ public:
     {
         WrittenPlan written;
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            std::vector<std::string> fields;
-            for (const std::string& field : lines[i]) {
-                const std::optional<std::string> plain = UnescapedField(field);
-                if (!plain)
-                    return std::nullopt;
-                fields.push_back(*plain);
-            }
-            if (!take(fields, written))
+            const std::optional<std::vector<std::string>> fields = UnescapedFields(lines[i]);
+            if (!fields || !take(*fields, written))
                 return std::nullopt;
         }
         if (written.done > written.plan.steps.size() || written.plan.folders.empty())

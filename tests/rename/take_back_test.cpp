@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -58,11 +59,46 @@ void Write(const std::string& path, const std::string& bytes)
     std::ofstream(fs::u8path(path), std::ios::binary) << bytes;
 }
 
-std::string Replaced(std::string text, const std::string& root)
+// A path below root, given with "/" between names, in the system's own form.
+std::string Below(const std::string& root, const std::string& relative)
 {
-    for (std::size_t at; (at = text.find("{root}")) != std::string::npos;)
-        text.replace(at, 6, root);
-    return text;
+    std::string path = root + "/" + relative;
+    std::replace(path.begin(), path.end(), '/', static_cast<char>(fs::path::preferred_separator));
+    return path;
+}
+
+// The text with "{root}" standing for root and "/" between names, in the system's form.
+std::string Replaced(const std::string& text, const std::string& root)
+{
+    const auto at = text.find("{root}");
+    if (at == std::string::npos)
+        return text;
+    const auto end = std::min(text.find_first_of("? ", at), text.size());
+    return text.substr(0, at) + Below(root, text.substr(at + 7, end - at - 7)) + Replaced(text.substr(end), root);
+}
+
+// The window as the run sees it, keeping the message that ends the run.
+class MessageKeepingView : public RequestRunView
+{
+public:
+    using RequestRunView::RequestRunView;
+    void showMessage(const std::string& text) override { message = text; }
+    std::string message;
+};
+
+// "Start Renaming Images" on the photos into destination, without a window, with the
+// record in recordFolder (none when empty); gives the message the run ended with.
+std::string RunInto(const std::vector<std::string>& photos, const std::string& destination,
+                    const std::string& recordFolder, const FileSystem& fileSystem = FileSystem::native())
+{
+    const RunRequest request{photos, "Birthday", "-000", destination};
+    MessageKeepingView view(request);
+    NoEvents events;
+    RecordingReporter reporter;
+    ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
+    RenameRun(fileSystem, events, view, recordFolder).run(trap);
+    EXPECT_TRUE(reporter.reports.empty()) << reporter.reports.front().description;
+    return view.message;
 }
 
 // A volume without a trash, as a removable drive on Windows.
@@ -107,6 +143,7 @@ protected:
         if (GetParam().volume == TakeBackCase::Volume::Temporary)
             return m_tree.root();
 #ifdef _WIN32
+        m_whyNot = "(card images mount on Linux only)";
         return {};
 #else
         m_card = MountedImage::mount(MountedImage::Kind::Fat, m_whyNot);
@@ -116,19 +153,16 @@ protected:
 
     void run(const std::string& root, const FileSystem& fileSystem)
     {
-        RunRequest request{{}, "Birthday", "-000", root + "/Album"};
+        std::vector<std::string> photos;
         for (const std::string& item : GetParam().list)
-            request.items.push_back(root + "/" + item);
-        RequestRunView view(request);
-        NoEvents events;
-        RecordingReporter reporter;
-        ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
-        RenameRun(fileSystem, events, view, m_tree.path("data")).run(trap);
-        ASSERT_TRUE(reporter.reports.empty()) << reporter.reports.front().description;
+            photos.push_back(Below(root, item));
+        RunInto(photos, Below(root, "Album"), m_tree.path("data"), fileSystem);
     }
 
     TempTree m_tree;
+#ifndef _WIN32
     std::unique_ptr<MountedImage> m_card;
+#endif
     std::string m_whyNot;
 };
 
@@ -140,7 +174,7 @@ TEST_P(TakeBackTest, BringsEveryFolderBackAsItWasBeforeTheRun)
         GTEST_SKIP() << "no card image can be mounted here " << m_whyNot;
     m_tree.createDir("data");
     for (const auto& [path, bytes] : c.before)
-        Write(top + "/" + path, bytes);
+        Write(Below(top, path), bytes);
     const Listing before = ListFiles(top);
 
     const NoTrashFileSystem noTrash;
@@ -148,9 +182,9 @@ TEST_P(TakeBackTest, BringsEveryFolderBackAsItWasBeforeTheRun)
                                                              : FileSystem::native());
     ASSERT_NE(ListFiles(top), before);
     if (c.meanwhile == TakeBackCase::Meanwhile::CopyEdited)
-        Write(top + "/Album/Birthday-001.jpg", "edited after the run");
+        Write(Below(top, "Album/Birthday-001.jpg"), "edited after the run");
     if (c.meanwhile == TakeBackCase::Meanwhile::PhotoRemoved)
-        fs::remove(fs::u8path(top + "/" + c.list.front()));
+        fs::remove(fs::u8path(Below(top, c.list.front())));
 
     TakeBack takeBack(FileSystem::native(), m_tree.path("data"));
     ASSERT_EQ(takeBack.refusal(), "");
@@ -286,12 +320,7 @@ TEST_P(DamagedRecordTest, IsRefusedAndNothingChanges)
     tree.createDir("Album");
     tree.createFile("Photos/a.jpg", "photo a");
     tree.createFile("Album/Birthday-001.jpg", "last year");
-    RunRequest request{{tree.path("Photos/a.jpg")}, "Birthday", "-000", tree.path("Album")};
-    RequestRunView view(request);
-    NoEvents events;
-    RecordingReporter reporter;
-    ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
-    RenameRun(FileSystem::native(), events, view, tree.path("data")).run(trap);
+    RunInto({tree.path("Photos/a.jpg")}, tree.path("Album"), tree.path("data"));
     const std::string recordPath = tree.path("data/" + std::string(RunRecordFileName));
     const std::string record = tree.read("data/" + std::string(RunRecordFileName));
     ASSERT_NE(record.find("Birthday-001"), std::string::npos);
@@ -312,13 +341,9 @@ TEST(TakeBackOnceTest, ASecondTakeBackFindsNothingToDo)
     tree.createDir("data");
     tree.createDir("Album");
     tree.createFile("Photos/a.jpg", "photo a");
-    RunRequest request{{tree.path("Photos/a.jpg")}, "Birthday", "-000", tree.path("Album")};
-    RequestRunView view(request);
-    NoEvents events;
-    RecordingReporter reporter;
-    ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
-    RenameRun(FileSystem::native(), events, view, tree.path("data")).run(trap);
+    RunInto({tree.path("Photos/a.jpg")}, tree.path("Album"), tree.path("data"));
     ASSERT_TRUE(RunToTakeBack(FileSystem::native(), tree.path("data")));
+    NoEvents events;
     TakeBack(FileSystem::native(), tree.path("data")).carryOut(events);
 
     TakeBack again(FileSystem::native(), tree.path("data"));
@@ -327,18 +352,25 @@ TEST(TakeBackOnceTest, ASecondTakeBackFindsNothingToDo)
     EXPECT_EQ(tree.names("Album"), std::vector<std::string>{});
 }
 
+TEST(RunRecordTest, ARunWhoseRecordCannotBeWrittenSaysItCannotBeTakenBack)
+{
+    TempTree tree;
+    tree.createDir("Album");
+    tree.createFile("Photos/a.jpg", "photo a");
+    const std::string message = RunInto({tree.path("Photos/a.jpg")}, tree.path("Album"), tree.path("no such folder"));
+
+    EXPECT_TRUE(message.starts_with("Done.\n\nThis run cannot be taken back: its record could not be written ("))
+        << message;
+    EXPECT_EQ(tree.read("Album/Birthday-001.jpg"), "photo a");
+}
+
 TEST(TakeBackOnceTest, ARunWithoutARecordFolderLeavesTheLastRecordAlone)
 {
     TempTree tree;
     tree.createDir("data");
     tree.createDir("Album");
     tree.createFile("Photos/a.jpg", "photo a");
-    RunRequest request{{tree.path("Photos/a.jpg")}, "Birthday", "-000", tree.path("Album")};
-    RequestRunView view(request);
-    NoEvents events;
-    RecordingReporter reporter;
-    ErrorTrap trap(reporter, Form1Project, "Form1", "PushButton2_Click");
-    RenameRun(FileSystem::native(), events, view).run(trap);
+    RunInto({tree.path("Photos/a.jpg")}, tree.path("Album"), {});
 
     EXPECT_FALSE(RunToTakeBack(FileSystem::native(), tree.path("data")));
 }
