@@ -1,5 +1,6 @@
 #include "rename/take_back.h"
 
+#include "common/paced_events.h"
 #include "folders/path_rules.h"
 #include "platform/event_pump.h"
 #include "platform/path_parts.h"
@@ -166,8 +167,10 @@ std::string TakeBack::carryOut(EventPump& pump)
             + "), so nothing was changed.";
     }
     Tally tally;
+    // The window handles its events now and then: a take back of thousands of files takes seconds.
+    PacedEvents betweenSteps(pump, std::chrono::milliseconds(10));
     for (std::size_t index = 0; index < m_plan.steps.size(); ++index) {
-        pump.processPendingEvents();
+        betweenSteps.processPendingEvents();
         carryOutStep(index, tally);
         try {
             notes->append(StepDoneLine(index + 1));
@@ -187,8 +190,8 @@ void TakeBack::carryOutStep(std::size_t index, Tally& tally)
     const auto holds = [this](const std::string& path, const std::optional<ContentDigest>& bytes) {
         return m_fileSystem.contentDigest(path) == bytes;
     };
-    const bool fromGone = !m_fileSystem.entry(step.from);
     try {
+        const bool fromGone = !m_fileSystem.entry(step.from);
         switch (step.action) {
         case Action::MoveAside:
         case Action::MoveIn:
