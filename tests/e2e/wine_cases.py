@@ -302,6 +302,27 @@ def start_program(session, wine, program, prefix="Birthday", count_format="-000"
     return tarvos, window
 
 
+def open_list_menu(session, window):
+    """Opens the list's menu with the right button on the first item; gives its window."""
+    before = every_visible_window(session)
+    left, top, width, _ = CONTROLS["Image File(s)"]
+    x, y, _, _ = geometry(session, window)
+    # The first item's row, below the column's header.
+    click = (x + (left + width // 2) // TWIPS_PER_PIXEL, y + top // TWIPS_PER_PIXEL + 28)
+    session.click_at(*click, button=3)
+
+    # The menu is the new window that opens where the button was pressed; Wine may show
+    # other windows of its own meanwhile.
+    def menu_shown():
+        for new in (w for w in every_visible_window(session) if w not in before):
+            mx, my, mw, mh = geometry(session, new)
+            if mx <= click[0] + 2 and my <= click[1] + 2 and click[0] < mx + mw and click[1] < my + mh + 40 \
+                    and mw < 600:
+                return new
+        return None
+    return wait_for(menu_shown, "the list's menu")
+
+
 # --- cases ------------------------------------------------------------------------------------
 
 def first_start_and_typical_request(session, wine, program, screenshots):
@@ -526,23 +547,7 @@ def order_by_date_taken(session, wine, program, screenshots):
         add_by_dialog(session, window, tarvos, folder, names)
     activate(session, window)
 
-    before = every_visible_window(session)
-    left, top, width, _ = CONTROLS["Image File(s)"]
-    x, y, _, _ = geometry(session, window)
-    # The first item's row, below the column's header.
-    click = (x + (left + width // 2) // TWIPS_PER_PIXEL, y + top // TWIPS_PER_PIXEL + 28)
-    session.click_at(*click, button=3)
-
-    # The menu is the new window that opens where the button was pressed; Wine may show
-    # other windows of its own meanwhile.
-    def menu_shown():
-        for new in (w for w in every_visible_window(session) if w not in before):
-            mx, my, mw, mh = geometry(session, new)
-            if mx <= click[0] + 2 and my <= click[1] + 2 and click[0] < mx + mw and click[1] < my + mh + 40 \
-                    and mw < 600:
-                return new
-        return None
-    menu = wait_for(menu_shown, "the list's menu")
+    menu = open_list_menu(session, window)
     picture_of_window(session, menu, os.path.join(screenshots, "wine-list-menu.png"))
     # "Order by Date Taken" is the menu's first entry.
     mx, my, _, _ = geometry(session, menu)
@@ -599,6 +604,53 @@ def preview_all_new_names(session, wine, program, screenshots):
     close_window(session, window, tarvos)
 
 
+def take_back_last_run(session, wine, program, screenshots):
+    """Three photos go where last year's first one lies; "Take Back Last Run", the last
+    entry of the list's menu, asks first and then leaves the folder as it was. Wine's
+    Recycle Bin takes nothing, so last year's file comes back from beside its name."""
+    card = "C:\\Fotos\\Zur\u00fcck"
+    names = ["IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"]
+    os.makedirs(wine.on_disk(card))
+    for name in names:
+        write_photo(wine.on_disk(card + "\\" + name))
+    destination = "C:\\Fotos\\Geburtstag Zur\u00fcck"
+    os.makedirs(wine.on_disk(destination))
+    write_photo(os.path.join(wine.on_disk(destination), "Birthday-001.JPG"), seed="last year")
+
+    def listing():
+        folder = wine.on_disk(destination)
+        return {name: sha256(os.path.join(folder, name)) for name in os.listdir(folder) if name != "Tarvos.lock"}
+    before = listing()
+
+    tarvos, window = start_program(session, wine, program)
+    type_into(session, window, "Save Results To This Folder", destination)
+    add_by_dialog(session, window, tarvos, card, list(reversed(names)))
+    text = start_run(session, window, tarvos)
+    assert text.startswith("Done.\n1 file that stood at its new name was kept beside it"), text
+
+    activate(session, window)
+    menu = open_list_menu(session, window)
+    # "Take Back Last Run" is the menu's last entry.
+    mx, my, _, mh = geometry(session, menu)
+    session.click_at(mx + 50, my + mh - 12)
+    wait_gone(session, menu, "the list's menu to close")
+    question = wait_window(session, "Tarvos", tarvos, other_than=(window,))
+    picture_of_window(session, question, os.path.join(screenshots, "wine-take-back.png"))
+    title, text = copied_message(session, question)
+    assert text == (f"Take back the last run into {destination}? 3 copies will be removed and 1 replaced file "
+                    "put back."), text
+    session.key("alt+y")
+    wait_gone(session, question)
+    done = wait_window(session, "Tarvos", tarvos, other_than=(window,))
+    title, text = copied_message(session, done)
+    assert text == f"The last run into {destination} is taken back: 3 copies removed, 1 file put back.", text
+    session.key("Return")
+    wait_gone(session, done)
+
+    assert listing() == before, sorted(listing())
+    close_window(session, window, tarvos)
+
+
 def unpack(zip_path, wine):
     """Unpacks the zip as a Windows user does; returns the program's Windows path."""
     with zipfile.ZipFile(zip_path) as archive:
@@ -607,6 +659,7 @@ def unpack(zip_path, wine):
 
 
 CASES = (first_start_and_typical_request, damaged_pointer_reported, order_by_date_taken, preview_all_new_names,
+         take_back_last_run,
          drop_file_and_folder, add_all_matches_long_names_only, samples_after_the_program_moved,
          letter_case_rename_in_place)
 
