@@ -365,6 +365,8 @@ void CopyBatch::putBack(std::size_t index)
         else
             return;
         item.setAside = GuardItem::SetAside::None;
+        if (m_record)
+            m_record->putBack(item.target);
     } catch (const PlatformError&) {
         // It stays where it was set aside, which the end message names.
     }

@@ -25,6 +25,7 @@ const std::string CopyOverTag = "over";
 const std::string SetAsideTag = "aside";
 const std::string TrashedTag = "trashed";
 const std::string KeptTag = "kept";
+const std::string PutBackTag = "back";
 const std::string WaitTag = "wait";
 const std::string PlaceTag = "place";
 const std::string RespellTag = "respell";
@@ -182,6 +183,11 @@ void RunRecord::kept(const std::string& target, const std::string& keptAs)
     note({KeptTag, target, keptAs}, {&target, &keptAs});
 }
 
+void RunRecord::putBack(const std::string& target)
+{
+    note({PutBackTag, target}, {&target});
+}
+
 void RunRecord::wait(const std::string& waiting, const std::string& source)
 {
     note({WaitTag, waiting, source}, {&waiting});
@@ -254,6 +260,8 @@ private:
             return setAsideTo(fields[1], RecordedName::Before::Trashed, fields[2]);
         if (tag == KeptTag && fields.size() == 3)
             return inFolder(fields[2]) && setAsideTo(fields[1], RecordedName::Before::Kept, fields[2]);
+        if (tag == PutBackTag && fields.size() == 2)
+            return putBack(fields[1]);
         if (tag == PlaceTag && fields.size() == 6)
             return place(fields);
         if (tag == RespellTag && fields.size() == 3)
@@ -300,15 +308,24 @@ private:
     {
         if (!inFolder(target) || !isPath(source))
             return false;
-        firstChange(target, over ? RecordedName::Before::SameBytes : RecordedName::Before::Free).copyOf = source;
+        RecordedName& name = firstChange(target, over ? RecordedName::Before::SameBytes : RecordedName::Before::Free);
+        if (name.before == RecordedName::Before::SameBytes && name.sameBytesAs.empty())
+            name.sameBytesAs = source;
+        name.copyOf = source;
         return true;
     }
 
+    // A name is set aside only where no copy of the run stands: a copy noted there before
+    // never took it, as another file took the name first.
     bool setAside(const std::string& target)
     {
         if (!inFolder(target))
             return false;
-        firstChange(target, RecordedName::Before::SetAside);
+        RecordedName& name = firstChange(target, RecordedName::Before::SetAside);
+        if (name.before == RecordedName::Before::Free) {
+            name.before = RecordedName::Before::SetAside;
+            name.copyOf.clear();
+        }
         return true;
     }
 
@@ -319,6 +336,18 @@ private:
             return false;
         name->before = before;
         name->setAsideAt = at;
+        return true;
+    }
+
+    // The name holds what it held before, and no copy of the run.
+    bool putBack(const std::string& target)
+    {
+        RecordedName* name = named(target);
+        if (!name || (name->before != RecordedName::Before::Trashed && name->before != RecordedName::Before::Kept))
+            return false;
+        name->before = RecordedName::Before::Free;
+        name->setAsideAt.clear();
+        name->copyOf.clear();
         return true;
     }
 
@@ -333,7 +362,9 @@ private:
         if (!copy || copy->copyOf.empty() || !inFolder(target) || (!link && !bytes)
             || (!keeper.empty() && !inFolder(keeper)))
             return false;
-        const std::string source = std::exchange(copy->copyOf, {});
+        // The waiting copy is found where it stands: under its waiting name when the run
+        // was stopped before it took the new one.
+        const std::string source = copy->copyOf;
         RecordedName& name = firstChange(target, link ? RecordedName::Before::Link : RecordedName::Before::Listed);
         name.listedBytes = bytes;
         name.keeper = keeper;

@@ -58,6 +58,8 @@ public:
     void setAside(const std::string& target);
     void trashed(const std::string& target, const std::string& trashedPath);
     void kept(const std::string& target, const std::string& keptAs);
+    // The file set aside is back at target, which the run left as it found it.
+    void putBack(const std::string& target);
     void wait(const std::string& waiting, const std::string& source);
     // The waiting copy takes target's name; what target held (a listed photo's bytes, empty
     // for a link) is then held by the file that will be at keeper.
@@ -89,7 +91,8 @@ struct RecordedName
     // What the name held before the run.
     enum class Before {
         Free,
-        // A file with the very bytes of the photo copied over it.
+        // A file with the very bytes of the photo at sameBytesAs, which the run copied
+        // over it.
         SameBytes,
         // A file moved to the trash (at setAsideAt) or kept beside (setAsideAt).
         Trashed,
@@ -110,6 +113,7 @@ struct RecordedName
     std::optional<ContentDigest> listedBytes;
     std::string keeper;
     std::string spelledAs;
+    std::string sameBytesAs;
     // The photo whose copy the run left at this name; empty when none is there.
     std::string copyOf;
 };

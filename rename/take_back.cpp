@@ -99,14 +99,16 @@ void TakeBack::planFromRecord()
     m_plan.folders = run->folders;
     if (!lockFolders())
         return;
-    m_plan = PlanTakeBack(*run, [this](const std::string& path) {
+    const auto exists = [this](const std::string& path) {
         try {
             return m_fileSystem.entry(path).has_value();
         } catch (const PlatformError&) {
             // What cannot be looked at is planned for, and checked again on the spot.
             return true;
         }
-    });
+    };
+    const auto digest = [this](const std::string& path) { return m_fileSystem.contentDigest(path); };
+    m_plan = PlanTakeBack(*run, {exists, digest});
     if (m_plan.steps.empty()) {
         m_refusal = "Nothing of the last run into " + m_plan.folders.front() + " is left to take back.";
         for (const std::string& line : m_plan.left)
@@ -179,7 +181,10 @@ std::string TakeBack::carryOut(EventPump& pump)
         }
     }
     notes.reset();
-    return finish(tally);
+    const std::string message = finish(tally);
+    m_folderLocks.clear();
+    m_dataLock.reset();
+    return message;
 }
 
 // Each step looks at its files again: one found done already (the take back was stopped
@@ -197,13 +202,30 @@ void TakeBack::carryOutStep(std::size_t index, Tally& tally)
         case Action::MoveIn:
             if (fromGone && holds(step.to, step.bytes))
                 return;
-            if (fromGone || !holds(step.from, step.bytes) || m_fileSystem.entry(step.to)) {
+            if (fromGone || !holds(step.from, step.bytes)) {
                 const std::string& name = step.action == Action::MoveIn ? step.to : step.from;
                 tally.left.push_back(name + " was left as it is: the files it needs changed since the run.");
                 return;
             }
+            if (m_fileSystem.entry(step.to)) {
+                if (step.action == Action::MoveIn)
+                    giveBack(step, tally);
+                else
+                    tally.left.push_back(step.from + " was left as it is: " + step.to + " is taken.");
+                return;
+            }
             m_fileSystem.moveOnto(step.from, step.to);
             tally.putBack += step.action == Action::MoveIn ? 1 : 0;
+            return;
+        case Action::CopyIn:
+            if (holds(step.to, step.bytes))
+                return;
+            if (!holds(step.from, step.bytes) || m_fileSystem.entry(step.to)
+                || !m_fileSystem.copyFile(step.from, step.to, false, [] {})) {
+                tally.left.push_back(step.to + " was left as it is: the files it needs changed since the run.");
+                return;
+            }
+            ++tally.putBack;
             return;
         case Action::Remove:
             if (fromGone)
@@ -246,6 +268,19 @@ void TakeBack::carryOutStep(std::size_t index, Tally& tally)
         const std::string& name = step.action == Action::Remove || step.action == Action::MoveAside ? step.from : step.to;
         tally.left.push_back(name + " was left as it is (" + WhyOf(error) + ").");
     }
+}
+
+// A photo moved aside whose own name stays taken goes back to where the run left it.
+void TakeBack::giveBack(const TakeBackStep& step, Tally& tally)
+{
+    if (m_fileSystem.entry(step.keeper)) {
+        tally.left.push_back(step.to + " does not get its photo back, as another file holds the name; the photo waits as "
+                             + step.from + ".");
+        return;
+    }
+    m_fileSystem.moveOnto(step.from, step.keeper);
+    tally.left.push_back(step.to + " does not get its photo back, as another file holds the name; the photo stays at "
+                         + step.keeper + ".");
 }
 
 std::string TakeBack::finish(const Tally& tally)

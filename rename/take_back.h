@@ -49,6 +49,7 @@ private:
     void planFromRecord();
     bool lockFolders();
     void carryOutStep(std::size_t index, Tally& tally);
+    void giveBack(const TakeBackStep& step, Tally& tally);
     std::string finish(const Tally& tally);
 
     const FileSystem& m_fileSystem;

@@ -15,12 +15,13 @@ namespace {
 using Before = RecordedName::Before;
 using Action = TakeBackStep::Action;
 
-constexpr std::array<std::pair<Action, const char*>, 6> ActionTags{{
+constexpr std::array<std::pair<Action, const char*>, 7> ActionTags{{
     {Action::MoveAside, "aside"},
     {Action::Remove, "remove"},
     {Action::Restore, "restore"},
     {Action::PutBack, "putback"},
     {Action::MoveIn, "movein"},
+    {Action::CopyIn, "copyin"},
     {Action::Respell, "respell"},
 }};
 
@@ -35,29 +36,38 @@ const std::string DoneTag = "did";
 class Planner
 {
 public:
-    Planner(const RecordedRun& run, const std::function<bool(const std::string&)>& exists)
+    Planner(const RecordedRun& run, const FoundOnDisk& found)
         : m_run(run)
-        , m_exists(exists)
+        , m_exists(found.exists)
+        , m_found(found)
     {
         m_plan.folders = run.folders;
     }
 
     TakeBackPlan plan()
     {
+        for (const RecordedName& name : m_run.names)
+            m_named[name.path] = &name;
         for (const RecordedName& name : m_run.names) {
             if (name.before == Before::Listed)
-                moveAside(name);
+                findBytes(name);
         }
         for (const RecordedName& name : m_run.names)
             removeCopy(name);
+        for (const RecordedName& name : m_run.names) {
+            if (name.before == Before::SameBytes && name.copyOf != name.sameBytesAs)
+                copyBack(name);
+        }
         for (const RecordedName& name : m_run.names)
             bringBack(name);
-        for (const RecordedName& name : m_run.names) {
-            if (const auto aside = m_asideFor.find(name.path); aside != m_asideFor.end()) {
-                m_plan.steps.push_back({Action::MoveIn, aside->second, name.path, name.listedBytes, {}});
-                ++m_plan.putBack;
+        // Copies first, while the bytes they are made from still stand where planned.
+        for (const Action fill : {Action::CopyIn, Action::MoveIn}) {
+            for (const TakeBackStep& step : m_fills) {
+                if (step.action == fill)
+                    m_plan.steps.push_back(step);
             }
         }
+        m_plan.putBack += m_fills.size();
         for (const RecordedName& name : m_run.names) {
             if (name.before == Before::OtherSpelling && m_exists(name.path))
                 m_plan.steps.push_back({Action::Respell, name.path, name.spelledAs, {}, {}});
@@ -66,31 +76,61 @@ public:
     }
 
 private:
-    // The copy that holds a replaced photo's bytes leaves its own name first, as that
-    // name may be another photo's to have back.
-    void moveAside(const RecordedName& name)
+    // Where a replaced photo's bytes are, and how they come back to its name: the copy
+    // that holds them leaves its own name first, as that name may be another photo's to
+    // have back; a copy whose name held those bytes before the run, or that another
+    // photo's name takes already, stays, and a copy of it comes back instead.
+    void findBytes(const RecordedName& name)
     {
-        if (!name.listedBytes || name.keeper.empty() || m_movedAside.contains(name.keeper)
-            || !m_exists(name.keeper)) {
+        if (name.listedBytes && m_found.digest(name.path) == name.listedBytes) {
+            m_neverReplaced.insert(name.path);
+            return;
+        }
+        if (!name.listedBytes || name.keeper.empty() || !m_exists(name.keeper)) {
             m_plan.left.push_back(name.path + " does not get its photo back: the run left no copy of it to bring back.");
+            return;
+        }
+        const auto named = m_named.find(name.keeper);
+        const bool keeperStays = named != m_named.end() && named->second->before == Before::SameBytes;
+        if (const auto moved = m_asideOf.find(name.keeper); moved != m_asideOf.end() || keeperStays) {
+            const std::string& from = moved != m_asideOf.end() ? moved->second : name.keeper;
+            m_bytesAt[name.path] = from;
+            m_fills.push_back({Action::CopyIn, from, name.path, name.listedBytes, {}});
             return;
         }
         std::string aside;
         for (int number = 1; aside.empty() || m_exists(aside) || m_taken.contains(aside); ++number)
             aside = MovedAsideName(name.path, number);
         m_taken.insert(aside);
-        m_movedAside.insert(name.keeper);
-        m_asideFor[name.path] = aside;
+        m_asideOf[name.keeper] = aside;
+        m_bytesAt[name.path] = aside;
         m_plan.steps.push_back({Action::MoveAside, name.keeper, aside, name.listedBytes, {}});
+        m_fills.push_back({Action::MoveIn, aside, name.path, name.listedBytes, name.keeper});
+    }
+
+    // A name that held a photo's very bytes before the run, and a later copy of another
+    // photo after it, gets those bytes back as a copy of that photo.
+    void copyBack(const RecordedName& name)
+    {
+        const auto moved = m_bytesAt.find(name.sameBytesAs);
+        const std::string& from = moved != m_bytesAt.end() ? moved->second : name.sameBytesAs;
+        const std::optional<ContentDigest> bytes =
+            moved != m_bytesAt.end() ? m_named.at(name.sameBytesAs)->listedBytes : m_found.digest(from);
+        if (!bytes) {
+            m_plan.left.push_back(name.path + " does not get its photo back: " + from + " no longer holds it.");
+            return;
+        }
+        m_fills.push_back({Action::CopyIn, from, name.path, bytes, {}});
     }
 
     void removeCopy(const RecordedName& name)
     {
-        if (name.copyOf.empty() || name.before == Before::SameBytes || m_movedAside.contains(name.path)
-            || !m_exists(name.path))
+        if (name.copyOf.empty() || (name.before == Before::SameBytes && name.copyOf == name.sameBytesAs)
+            || m_asideOf.contains(name.path)
+            || m_neverReplaced.contains(name.path) || !m_exists(name.path))
             return;
-        const auto aside = m_asideFor.find(name.copyOf);
-        const std::string keeper = aside == m_asideFor.end() ? name.copyOf : aside->second;
+        const auto bytes = m_bytesAt.find(name.copyOf);
+        const std::string keeper = bytes == m_bytesAt.end() ? name.copyOf : bytes->second;
         m_plan.steps.push_back({Action::Remove, name.path, {}, {}, keeper});
         ++m_plan.copies;
     }
@@ -128,11 +168,19 @@ private:
 
     const RecordedRun& m_run;
     const std::function<bool(const std::string&)>& m_exists;
+    const FoundOnDisk& m_found;
+    // Listed photos that still hold their own bytes: the run was stopped before its copy
+    // took their name, and that copy still waits beside it.
+    std::unordered_set<std::string> m_neverReplaced;
     TakeBackPlan m_plan;
-    // Each replaced photo's name, and the name its bytes wait under meanwhile.
-    std::unordered_map<std::string, std::string> m_asideFor;
-    std::unordered_set<std::string> m_movedAside;
+    std::unordered_map<std::string, const RecordedName*> m_named;
+    // Each replaced photo's name, and where its bytes are while the copies go.
+    std::unordered_map<std::string, std::string> m_bytesAt;
+    // Each copy moved aside, and the name it waits under.
+    std::unordered_map<std::string, std::string> m_asideOf;
     std::unordered_set<std::string> m_taken;
+    // The steps that bring the replaced photos' bytes back to their names.
+    std::vector<TakeBackStep> m_fills;
 };
 
 const char* TagOf(Action action)
@@ -206,11 +254,13 @@ private:
         if (!action || (!noBytes && !bytes))
             return false;
         const TakeBackStep step{*action, fields[2], fields[3], bytes, fields[6]};
-        const bool movesBytes = *action == Action::MoveAside || *action == Action::MoveIn;
+        const bool movesBytes =
+            *action == Action::MoveAside || *action == Action::MoveIn || *action == Action::CopyIn;
         // A file in the trash comes back only where the trash's own note names its place.
         const bool fromAnywhere = *action == Action::Restore && !step.from.empty();
         if (movesBytes != bytes.has_value() || !(fromAnywhere || inFolder(step.from))
-            || (*action == Action::Remove ? !step.to.empty() || step.keeper.empty() : !inFolder(step.to)))
+            || (*action == Action::Remove ? !step.to.empty() || step.keeper.empty() : !inFolder(step.to))
+            || (*action == Action::MoveIn && !inFolder(step.keeper)))
             return false;
         plan.steps.push_back(step);
         return true;
@@ -233,9 +283,9 @@ private:
 
 const std::string TakeBackPlanFirstLine = "Tarvos taking back 1";
 
-TakeBackPlan PlanTakeBack(const RecordedRun& run, const std::function<bool(const std::string&)>& exists)
+TakeBackPlan PlanTakeBack(const RecordedRun& run, const FoundOnDisk& found)
 {
-    return Planner(run, exists).plan();
+    return Planner(run, found).plan();
 }
 
 std::vector<std::vector<std::string>> PlanLines(const TakeBackPlan& plan)

@@ -26,6 +26,8 @@ struct TakeBackStep
         PutBack,
         // A listed photo's bytes, moved aside, come back to its name.
         MoveIn,
+        // A listed photo's bytes come back to its name as a copy of a file that stays.
+        CopyIn,
         // A photo's name gets its old spelling back.
         Respell,
     };
@@ -33,9 +35,10 @@ struct TakeBackStep
     Action action = Action::Remove;
     std::string from;
     std::string to;
-    // MoveAside and MoveIn: the bytes the file must hold.
+    // MoveAside, MoveIn and CopyIn: the bytes the file must hold.
     std::optional<ContentDigest> bytes;
-    // Remove: the file that must hold the same bytes.
+    // Remove: the file that must hold the same bytes. MoveIn: where the bytes stood before
+    // they were moved aside, to go back to where the name stays taken.
     std::string keeper;
     friend bool operator==(const TakeBackStep&, const TakeBackStep&) = default;
 };
@@ -53,9 +56,17 @@ struct TakeBackPlan
     std::size_t putBack = 0;
 };
 
-// Plans the take back of a recorded run on what is there now: exists tells whether a
-// path holds anything. Decides without touching the disk.
-TakeBackPlan PlanTakeBack(const RecordedRun& run, const std::function<bool(const std::string&)>& exists);
+// What the take back finds on disk, as values: whether a path holds anything, and the
+// digest of the file there (empty when none can be read).
+struct FoundOnDisk
+{
+    std::function<bool(const std::string&)> exists;
+    std::function<std::optional<ContentDigest>(const std::string&)> digest;
+};
+
+// Plans the take back of a recorded run on what is there now. Decides without touching
+// the disk.
+TakeBackPlan PlanTakeBack(const RecordedRun& run, const FoundOnDisk& found);
 
 // The plan as the take back writes it down before its first step, and reads it back
 // when it was stopped on the way; the steps already done are noted after it.

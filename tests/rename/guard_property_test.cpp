@@ -3,6 +3,8 @@
 #include "rename/copy_batch.h"
 #include "rename/placing_journal.h"
 #include "rename/run_outcome.h"
+#include "rename/run_record.h"
+#include "rename/take_back.h"
 #include "support/forwarding_file_system.h"
 #include "support/temp_tree.h"
 
@@ -233,6 +235,69 @@ TEST(GuardPropertyTest, NoPhotoIsLostAndTheEndMessageTellsTheTruth)
             RC_ASSERT(TidyFolder(tree.path(folder), FileSystem::native()).outcome == expected);
         }
         RC_ASSERT(Files(tree.root()) == withoutNotes);
+    });
+    EXPECT_TRUE(result);
+}
+
+// What a take back said it left: every path a message names is one of its lines.
+bool Named(const std::string& message, const std::string& path)
+{
+    return message.find(path) != std::string::npos;
+}
+
+TEST(GuardPropertyTest, TakingBackARunLeavesEveryFileAsItWasOrNamesIt)
+{
+    const auto result = rc::check("a run on real files, then its take back", [] {
+        const Case drawn = Drawn();
+        TempTree tree;
+        TempTree data;
+        Lay(tree, drawn);
+        const std::map<std::string, std::string> before = Files(tree.root());
+        {
+            const FailingAtFileSystem fileSystem(drawn.failAt);
+            NoEvents events;
+            const std::unique_ptr<RunRecord> record = RunRecord::start(FileSystem::native(), data.root());
+            CopyBatch batch(fileSystem, events,
+                            {[&] { return static_cast<int>(drawn.items.size()); },
+                             [&](int position) { return tree.path(drawn.items.at(std::size_t(position) - 1).first); }});
+            batch.open(tree.path("A"));
+            batch.setRecord(record.get());
+            for (const auto& [source, target] : drawn.items)
+                batch.CopyIfPossible(tree.path(source), tree.path(target));
+            batch.finish();
+        }
+        // What a failing run left of its notes is finished as the next start would.
+        for (const std::string folder : {"A", "B"})
+            TidyFolder(tree.path(folder), FileSystem::native());
+        const std::map<std::string, std::string> afterRun = Files(tree.root());
+
+        std::string message;
+        bool refused = false;
+        {
+            TakeBack takeBack(FileSystem::native(), data.root());
+            NoEvents events;
+            refused = !takeBack.refusal().empty();
+            message = refused ? takeBack.refusal() : takeBack.carryOut(events);
+        }
+        const std::map<std::string, std::string> after = Files(tree.root());
+        if (getenv("GUARD_DEBUG")) {
+            for (auto& [p, c] : before) std::cerr << "BEFORE " << p << " = " << c << "\n";
+            for (auto& [p, c] : afterRun) std::cerr << "RUN " << p << " = " << c << "\n";
+            for (auto& [p, c] : after) std::cerr << "AFTER " << p << " = " << c << "\n";
+            for (auto& [s, t] : drawn.items) std::cerr << "ITEM " << s << " -> " << t << "\n";
+            std::cerr << message << "\nfail at " << drawn.failAt << "\n";
+        }
+        // Each file is back as it was, or the message names where it stands; a file the
+        // run made that is still there is named too.
+        for (const auto& [path, content] : before) {
+            if (!after.count(path) || after.at(path) != content)
+                RC_ASSERT(Named(message, tree.path(path)));
+        }
+        for (const auto& [path, content] : after) {
+            if (!before.count(path))
+                RC_ASSERT(Named(message, tree.path(path)) || path.ends_with(PlacingJournal::FileName));
+        }
+        RC_ASSERT(!RunToTakeBack(FileSystem::native(), data.root()) || refused);
     });
     EXPECT_TRUE(result);
 }
