@@ -434,11 +434,13 @@ std::optional<std::string> CopyBatch::makeWaitingCopy(std::size_t index)
     GuardItem& item = m_items[index];
     for (int number = 1; item.waitingPath.empty(); ++number) {
         const std::string name = WaitingName(item.target, number);
-        if (m_record)
-            m_record->wait(name, item.source);
+        // Noted once made, as a name found taken is another's: the run's notes in the
+        // folder take the copy back should the run be stopped before this line.
         if (const std::optional<FileIdentity> copy = m_fileSystem.copyFile(item.source, name, false, pause())) {
             item.copy = *copy;
             item.waitingPath = name;
+            if (m_record)
+                m_record->wait(name, item.source);
         }
         noteName(name);
     }

@@ -322,9 +322,10 @@ private:
         if (!inFolder(target))
             return false;
         RecordedName& name = firstChange(target, RecordedName::Before::SetAside);
-        if (name.before == RecordedName::Before::Free) {
+        if (name.before == RecordedName::Before::Free || name.before == RecordedName::Before::SameBytes) {
             name.before = RecordedName::Before::SetAside;
             name.copyOf.clear();
+            name.sameBytesAs.clear();
         }
         return true;
     }
@@ -365,7 +366,14 @@ private:
         // The waiting copy is found where it stands: under its waiting name when the run
         // was stopped before it took the new one.
         const std::string source = copy->copyOf;
-        RecordedName& name = firstChange(target, link ? RecordedName::Before::Link : RecordedName::Before::Listed);
+        const RecordedName::Before before = link ? RecordedName::Before::Link : RecordedName::Before::Listed;
+        RecordedName& name = firstChange(target, before);
+        // A listed photo's name holds no copy of the run before its placing: a copy noted
+        // there never took it.
+        if (name.before == RecordedName::Before::Free || name.before == RecordedName::Before::SameBytes) {
+            name.before = before;
+            name.sameBytesAs.clear();
+        }
         name.listedBytes = bytes;
         name.keeper = keeper;
         name.copyOf = source;

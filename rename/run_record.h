@@ -13,7 +13,8 @@ namespace tarvos {
 
 // The record of the last run, kept in the per-user data folder (never among the photos),
 // from which the run can be taken back. Each change is noted before it is made, so that
-// a run killed on the way can be taken back too. Each line ends with a hash of the record
+// a run killed on the way can be taken back too; a waiting copy is noted once made, as
+// the run's notes in its folder take it back should the run be stopped first. Each line ends with a hash of the record
 // up to it: a record edited by hand, cut in its middle or written by another program
 // does not prove itself, and is not obeyed.
 
@@ -60,6 +61,7 @@ public:
     void kept(const std::string& target, const std::string& keptAs);
     // The file set aside is back at target, which the run left as it found it.
     void putBack(const std::string& target);
+    // A waiting copy made beside its new name.
     void wait(const std::string& waiting, const std::string& source);
     // The waiting copy takes target's name; what target held (a listed photo's bytes, empty
     // for a link) is then held by the file that will be at keeper.

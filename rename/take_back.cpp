@@ -58,6 +58,11 @@ TakeBack::TakeBack(const FileSystem& fileSystem, std::string dataFolder)
     } catch (const PlatformError& error) {
         m_refusal = "The last run could not be taken back (" + ReasonFor(error, {}) + "), so nothing was changed.";
     }
+    // A refused take back holds nothing while its message is read.
+    if (!m_refusal.empty()) {
+        m_folderLocks.clear();
+        m_dataLock.reset();
+    }
 }
 
 TakeBack::~TakeBack() = default;

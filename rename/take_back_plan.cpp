@@ -48,8 +48,14 @@ public:
     {
         for (const RecordedName& name : m_run.names)
             m_named[name.path] = &name;
+        // A listed photo still holding its own bytes never lost them, or has them back
+        // already from a copy of the same bytes: its name keeps what it holds.
         for (const RecordedName& name : m_run.names) {
-            if (name.before == Before::Listed)
+            if (name.before == Before::Listed && name.listedBytes && m_found.digest(name.path) == name.listedBytes)
+                m_neverReplaced.insert(name.path);
+        }
+        for (const RecordedName& name : m_run.names) {
+            if (name.before == Before::Listed && !m_neverReplaced.contains(name.path))
                 findBytes(name);
         }
         for (const RecordedName& name : m_run.names)
@@ -82,16 +88,13 @@ private:
     // photo's name takes already, stays, and a copy of it comes back instead.
     void findBytes(const RecordedName& name)
     {
-        if (name.listedBytes && m_found.digest(name.path) == name.listedBytes) {
-            m_neverReplaced.insert(name.path);
-            return;
-        }
         if (!name.listedBytes || name.keeper.empty() || !m_exists(name.keeper)) {
             m_plan.left.push_back(name.path + " does not get its photo back: the run left no copy of it to bring back.");
             return;
         }
         const auto named = m_named.find(name.keeper);
-        const bool keeperStays = named != m_named.end() && named->second->before == Before::SameBytes;
+        const bool keeperStays = m_neverReplaced.contains(name.keeper)
+            || (named != m_named.end() && named->second->before == Before::SameBytes);
         if (const auto moved = m_asideOf.find(name.keeper); moved != m_asideOf.end() || keeperStays) {
             const std::string& from = moved != m_asideOf.end() ? moved->second : name.keeper;
             m_bytesAt[name.path] = from;

@@ -1,6 +1,7 @@
 #include "common/error_trap.h"
 #include "platform/event_pump.h"
 #include "platform/file_system.h"
+#include "platform/platform_error.h"
 #include "platform/temporary_name.h"
 #include "rename/rename_run.h"
 #include "rename/request_run_view.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -89,9 +91,10 @@ public:
 // "Start Renaming Images" on the photos into destination, without a window, with the
 // record in recordFolder (none when empty); gives the message the run ended with.
 std::string RunInto(const std::vector<std::string>& photos, const std::string& destination,
-                    const std::string& recordFolder, const FileSystem& fileSystem = FileSystem::native())
+                    const std::string& recordFolder, const FileSystem& fileSystem = FileSystem::native(),
+                    const std::string& countFormat = "-000")
 {
-    const RunRequest request{photos, "Birthday", "-000", destination};
+    const RunRequest request{photos, "Birthday", countFormat, destination};
     MessageKeepingView view(request);
     NoEvents events;
     RecordingReporter reporter;
@@ -133,6 +136,7 @@ struct TakeBackCase
     Listing after;
     // Words the take back's message holds.
     const char* message;
+    const char* countFormat = "-000";
 };
 
 class TakeBackTest : public ::testing::TestWithParam<TakeBackCase>
@@ -156,7 +160,7 @@ protected:
         std::vector<std::string> photos;
         for (const std::string& item : GetParam().list)
             photos.push_back(Below(root, item));
-        RunInto(photos, Below(root, "Album"), m_tree.path("data"), fileSystem);
+        RunInto(photos, Below(root, "Album"), m_tree.path("data"), fileSystem, GetParam().countFormat);
     }
 
     TempTree m_tree;
@@ -275,6 +279,25 @@ const TakeBackCase TakeBackCases[] = {
      "Take back the last run into {root}/Album? 2 copies will be removed and 0 replaced files put back.",
      {{"Album/", ""}, {"Album/Birthday-001.jpg", "photo a"}, {"Photos/", ""}, {"Photos/b.jpg", "photo b"}},
      "{root}/Album/Birthday-001.jpg was left: its photo is no longer at {root}/Photos/a.jpg."},
+    // Cases the generated runs found.
+    {"a_copy_whose_name_held_the_same_bytes_stays_and_lends_them_back",
+     {{"Album/", ""}, {"Album/Birthday-001.jpg", "x"}, {"Album/Birthday-002.jpg", "x"}, {"Photos/", ""},
+      {"Photos/q.jpg", "q"}},
+     {"Photos/q.jpg", "Album/Birthday-001.jpg"},
+     TakeBackCase::Volume::Temporary,
+     TakeBackCase::Meanwhile::Nothing,
+     "Take back the last run into {root}/Album? 1 copy will be removed and 1 replaced file put back.",
+     {},
+     "1 copy removed, 1 file put back."},
+    {"a_name_that_held_the_same_bytes_gets_them_back_from_a_later_copy",
+     {{"Album/", ""}, {"Album/Birthday-x.jpg", "a"}, {"Photos/", ""}, {"Photos/a.jpg", "a"}, {"Photos/b.jpg", "b"}},
+     {"Photos/a.jpg", "Photos/b.jpg"},
+     TakeBackCase::Volume::Temporary,
+     TakeBackCase::Meanwhile::Nothing,
+     "Take back the last run into {root}/Album? 1 copy will be removed and 1 replaced file put back.",
+     {},
+     "1 copy removed, 1 file put back.",
+     "-x"},
 };
 INSTANTIATE_NAMED_CASES(Runs, TakeBackTest, TakeBackCases);
 
@@ -334,6 +357,34 @@ TEST_P(DamagedRecordTest, IsRefusedAndNothingChanges)
 }
 
 INSTANTIATE_NAMED_CASES(Records, DamagedRecordTest, RecordCases);
+
+// A disk that fills up as the run writes its first copy.
+class FullDiskFileSystem : public ForwardingFileSystem
+{
+public:
+    std::optional<FileIdentity> copyFile(const std::string&, const std::string& target, bool,
+                                         const BetweenChunks&) const override
+    {
+        throw PlatformError::fromErrno(ENOSPC, target);
+    }
+};
+
+TEST(TakeBackOnceTest, AFileTheRunPutBackItselfIsLeftAlone)
+{
+    TempTree tree;
+    tree.createDir("data");
+    tree.createFile("Album/Birthday-001.jpg", "last year");
+    tree.createFile("Photos/a.jpg", "photo a");
+    const FullDiskFileSystem fullDisk;
+    RunInto({tree.path("Photos/a.jpg")}, tree.path("Album"), tree.path("data"), fullDisk);
+    ASSERT_EQ(tree.read("Album/Birthday-001.jpg"), "last year");
+
+    const TakeBack takeBack(FileSystem::native(), tree.path("data"));
+
+    EXPECT_EQ(takeBack.refusal(), "Nothing of the last run into " + tree.path("Album") + " is left to take back.");
+    EXPECT_EQ(tree.read("Album/Birthday-001.jpg"), "last year");
+    EXPECT_EQ(tree.names("Album"), std::vector<std::string>{"Birthday-001.jpg"});
+}
 
 TEST(TakeBackOnceTest, ASecondTakeBackFindsNothingToDo)
 {
