@@ -366,6 +366,7 @@ private:
         // The waiting copy is found where it stands: under its waiting name when the run
         // was stopped before it took the new one.
         const std::string source = copy->copyOf;
+        copy->placed = true;
         const RecordedName::Before before = link ? RecordedName::Before::Link : RecordedName::Before::Listed;
         RecordedName& name = firstChange(target, before);
         // A listed photo's name holds no copy of the run before its placing: a copy noted

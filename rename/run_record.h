@@ -118,6 +118,8 @@ struct RecordedName
     std::string sameBytesAs;
     // The photo whose copy the run left at this name; empty when none is there.
     std::string copyOf;
+    // A waiting copy's name: the copy was to take its new name in the placing.
+    bool placed = false;
 };
 
 // What a record says, once every line of it proves itself.

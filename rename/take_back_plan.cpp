@@ -129,9 +129,15 @@ private:
     void removeCopy(const RecordedName& name)
     {
         if (name.copyOf.empty() || (name.before == Before::SameBytes && name.copyOf == name.sameBytesAs)
-            || m_asideOf.contains(name.path)
-            || m_neverReplaced.contains(name.path) || !m_exists(name.path))
+            || m_asideOf.contains(name.path) || m_neverReplaced.contains(name.path))
             return;
+        if (!m_exists(name.path)) {
+            // A waiting copy that took its new name is found there.
+            if (!name.placed)
+                m_plan.left.push_back("No copy was found at " + name.path
+                                      + ": it was renamed or removed since the run, or never made.");
+            return;
+        }
         const auto bytes = m_bytesAt.find(name.copyOf);
         const std::string keeper = bytes == m_bytesAt.end() ? name.copyOf : bytes->second;
         m_plan.steps.push_back({Action::Remove, name.path, {}, {}, keeper});

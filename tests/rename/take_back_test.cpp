@@ -123,6 +123,8 @@ struct TakeBackCase
         CopyEdited,
         // The user removes the photo of the first copy from where it was copied from.
         PhotoRemoved,
+        // The user renames the first copy.
+        CopyRenamed,
     };
 
     const char* name;
@@ -187,6 +189,8 @@ TEST_P(TakeBackTest, BringsEveryFolderBackAsItWasBeforeTheRun)
     ASSERT_NE(ListFiles(top), before);
     if (c.meanwhile == TakeBackCase::Meanwhile::CopyEdited)
         Write(Below(top, "Album/Birthday-001.jpg"), "edited after the run");
+    if (c.meanwhile == TakeBackCase::Meanwhile::CopyRenamed)
+        fs::rename(fs::u8path(Below(top, "Album/Birthday-001.jpg")), fs::u8path(Below(top, "Album/renamed.jpg")));
     if (c.meanwhile == TakeBackCase::Meanwhile::PhotoRemoved)
         fs::remove(fs::u8path(Below(top, c.list.front())));
 
@@ -279,6 +283,18 @@ const TakeBackCase TakeBackCases[] = {
      "Take back the last run into {root}/Album? 2 copies will be removed and 0 replaced files put back.",
      {{"Album/", ""}, {"Album/Birthday-001.jpg", "photo a"}, {"Photos/", ""}, {"Photos/b.jpg", "photo b"}},
      "{root}/Album/Birthday-001.jpg was left: its photo is no longer at {root}/Photos/a.jpg."},
+    {"a_copy_renamed_since_is_left_and_named",
+     {{"Album/", ""}, {"Photos/", ""}, {"Photos/a.jpg", "photo a"}, {"Photos/b.jpg", "photo b"}},
+     {"Photos/a.jpg", "Photos/b.jpg"},
+     TakeBackCase::Volume::Temporary,
+     TakeBackCase::Meanwhile::CopyRenamed,
+     "Take back the last run into {root}/Album? 1 copy will be removed and 0 replaced files put back.",
+     {{"Album/", ""},
+      {"Album/renamed.jpg", "photo a"},
+      {"Photos/", ""},
+      {"Photos/a.jpg", "photo a"},
+      {"Photos/b.jpg", "photo b"}},
+     "No copy was found at {root}/Album/Birthday-001.jpg: it was renamed or removed since the run, or never made."},
     // Cases the generated runs found.
     {"a_copy_whose_name_held_the_same_bytes_stays_and_lends_them_back",
      {{"Album/", ""}, {"Album/Birthday-001.jpg", "x"}, {"Album/Birthday-002.jpg", "x"}, {"Photos/", ""},
