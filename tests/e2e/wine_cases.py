@@ -323,6 +323,18 @@ def open_list_menu(session, window):
     return wait_for(menu_shown, "the list's menu")
 
 
+def this_years_photos_over_last_years(wine, card, destination):
+    """Three photos on the card, and last year's first one at its new name in the
+    destination; gives the photos' names."""
+    names = ["IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"]
+    os.makedirs(wine.on_disk(card))
+    for name in names:
+        write_photo(wine.on_disk(card + "\\" + name))
+    os.makedirs(wine.on_disk(destination))
+    write_photo(os.path.join(wine.on_disk(destination), "Birthday-001.JPG"), seed="last year")
+    return names
+
+
 # --- cases ------------------------------------------------------------------------------------
 
 def first_start_and_typical_request(session, wine, program, screenshots):
@@ -566,13 +578,8 @@ def preview_all_new_names(session, wine, program, screenshots):
     selected and copied, read as the window shows them, and the destination is left as
     it was."""
     card = "C:\\Fotos\\Karte \u00c4"
-    names = ["IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"]
-    os.makedirs(wine.on_disk(card))
-    for name in names:
-        write_photo(wine.on_disk(card + "\\" + name))
     destination = "C:\\Fotos\\Geburtstag"
-    os.makedirs(wine.on_disk(destination))
-    write_photo(os.path.join(wine.on_disk(destination), "Birthday-001.JPG"), seed="last year")
+    names = this_years_photos_over_last_years(wine, card, destination)
     before = sorted(os.listdir(wine.on_disk(destination)))
 
     tarvos, window = start_program(session, wine, program)
@@ -609,13 +616,8 @@ def take_back_last_run(session, wine, program, screenshots):
     entry of the list's menu, asks first and then leaves the folder as it was. Wine's
     Recycle Bin takes nothing, so last year's file comes back from beside its name."""
     card = "C:\\Fotos\\Zur\u00fcck"
-    names = ["IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"]
-    os.makedirs(wine.on_disk(card))
-    for name in names:
-        write_photo(wine.on_disk(card + "\\" + name))
     destination = "C:\\Fotos\\Geburtstag Zur\u00fcck"
-    os.makedirs(wine.on_disk(destination))
-    write_photo(os.path.join(wine.on_disk(destination), "Birthday-001.JPG"), seed="last year")
+    names = this_years_photos_over_last_years(wine, card, destination)
 
     def listing():
         folder = wine.on_disk(destination)
