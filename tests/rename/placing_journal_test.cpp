@@ -466,6 +466,11 @@ const NotesCase NotesCases[] = {
          WriteText(journal, Journal("placing\nplace\t" + Waiting + "\t" + VictimDigest + "\t" + Victim + "\t" + VictimDigest + "\t\nend\n"));
      },
      Recovery::Outcome::Finished},
+    {"a_size_too_large_for_any_file",
+     [](const TempTree&, const std::string& journal) {
+         WriteText(journal, Journal("wait\t" + Waiting + "\t9999999999999999999\t0123456789abcdef\t" + Victim + "\n"));
+     },
+     Recovery::Outcome::Untrusted},
     {"a_damaged_line",
      [](const TempTree&, const std::string& journal) {
          WriteText(journal, Journal("wait\t" + Waiting + "\t" + VictimDigest + "\n" + "wait\t%zz (Tarvos, waiting)\t1\t0\tx\n"));
