@@ -5,6 +5,9 @@
 #include "shell/qt/settings_store.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <string_view>
 #include <QDir>
 #include <QScreen>
 #include <QStandardPaths>
@@ -13,6 +16,11 @@ using namespace tarvos;
 
 int main(int argc, char* argv[])
 {
+    // Asked from a shell or by a package's scripts: the version alone, and no window.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::fputs("Tarvos " TARVOS_VERSION "\n", stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QtDesktop desktop;
     SettingsStore settings;
