@@ -22,6 +22,7 @@ packages=(
     dbus-daemon                      # end-to-end tests: a private session bus (dbus-run-session)
     at-spi2-core python3-pyatspi     # end-to-end tests: the accessibility bus and its Python reader
     desktop-file-utils               # install test: desktop-file-validate checks the desktop entry
+    dpkg-dev lintian                 # the Debian package: dpkg-shlibdeps finds its dependencies, lintian checks it
     g++-mingw-w64-x86-64-posix       # the logic layer and its tests cross-built for Windows (POSIX threads for GoogleTest)
     googletest                       # GoogleTest's source, built for Windows with that compiler
     wine64                           # runs those Windows tests here; the 64-bit loader alone needs no display

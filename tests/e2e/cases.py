@@ -15,7 +15,7 @@ os.environ.setdefault("TARVOS_PROGRAM", os.path.join(BUILD, "tarvos"))
 os.environ.setdefault("TARVOS_DRAG_SOURCE", os.path.join(BUILD, "tests", "e2e", "tarvos_drag_source"))
 sys.path.insert(0, HERE)
 
-from harness import run, sha256, wait_for, write_photo, write_photo_taken, xwd_to_png  # noqa: E402
+from harness import Skip, run, sha256, wait_for, write_photo, write_photo_taken, xwd_to_png  # noqa: E402
 
 ADD_FILES_TITLE = "Add File(s) - Hold Ctrl to select multiple files"
 FOLDER_TITLE = "Please select folder:"
@@ -350,6 +350,54 @@ def take_back_last_run(session):
     assert after == before, f"the folder holds {sorted(after)}"
 
 
+def apt(*arguments):
+    subprocess.run(["apt-get", "-y", "-q", *arguments], check=True, stdout=subprocess.DEVNULL,
+                   env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+
+
+def installed_from_the_debian_package(session):
+    """The package installed with apt as a person installs it, with its dependencies: the
+    program runs from the menu entry's command and finds its sample photos; removed with
+    apt, nothing of it is left."""
+    if os.geteuid() != 0:
+        raise Skip("installing a package needs root")
+    if subprocess.run(["dpkg", "-s", "tarvos"], capture_output=True).returncode == 0:
+        raise Skip("a tarvos package is installed on this machine already, and stays as it is")
+    source = os.path.dirname(os.path.dirname(HERE))
+    made = subprocess.run(["bash", os.path.join(source, "scripts", "package-debian.sh")], check=True,
+                          capture_output=True, text=True)
+    package = os.path.join(source, made.stdout.strip().splitlines()[-1])
+    listed = subprocess.run(["dpkg-deb", "-c", package], check=True, capture_output=True, text=True).stdout
+    files = [line.split()[5].lstrip(".") for line in listed.splitlines() if not line.startswith("d")]
+    version = subprocess.run(["dpkg-deb", "-f", package, "Version"], check=True, capture_output=True,
+                             text=True).stdout.strip()
+
+    apt("install", "--no-install-recommends", package)
+    try:
+        shown = subprocess.run(["/usr/bin/tarvos", "--version"], capture_output=True, text=True, check=True)
+        assert shown.stdout == f"Tarvos {version}\n", shown.stdout
+        entry = "/usr/share/applications/example.quenlar.Tarvos.desktop"
+        subprocess.run(["desktop-file-validate", entry], check=True)
+        with open(entry, encoding="utf-8") as file:
+            lines = file.read().splitlines()
+        assert 'Exec="/usr/bin/tarvos"' in lines and f"X-Tarvos-Version={version}" in lines, lines
+        for path in ("/usr/share/man/man1/tarvos.1.gz", "/usr/share/doc/tarvos/copyright",
+                     "/usr/share/icons/hicolor/256x256/apps/example.quenlar.Tarvos.png"):
+            assert os.path.isfile(path), f"{path} is missing"
+
+        tarvos = session.start_tarvos(command=["/usr/bin/tarvos"])
+        assert_title(session, "Tarvos")
+        tarvos.press_button("Load Sample/Example Files")
+        wait_for(lambda: len(tarvos.list_items()) == 10, "the installed sample photos in the list",
+                 seen=tarvos.list_items)
+        assert all(item.startswith("/usr/lib/tarvos/Samples/") for item in tarvos.list_items()), tarvos.list_items()
+        tarvos.process.kill()
+    finally:
+        apt("remove", "--purge", "tarvos")
+    left = [path for path in files if os.path.lexists(path)]
+    assert not left and not os.path.exists("/usr/lib/tarvos"), f"left after removal: {left}"
+
+
 def start_drag_source(session, *arguments):
     return session.spawn([os.environ["TARVOS_DRAG_SOURCE"], *arguments], env=session.accessible_env(),
                          stdout=subprocess.PIPE, text=True)
@@ -551,6 +599,7 @@ CASES = {
     "order_by_date_taken_from_two_cameras": order_by_date_taken_from_two_cameras,
     "preview_all_new_names": preview_all_new_names,
     "take_back_last_run": take_back_last_run,
+    "installed_from_the_debian_package": installed_from_the_debian_package,
     "typical_request": typical_request,
     "folder_in_name_order": folder_in_name_order,
     "drop_file_and_folder": drop_file_and_folder,
