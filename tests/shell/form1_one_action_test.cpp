@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
@@ -29,7 +30,7 @@ const QString SampleQuestion = QStringLiteral(
     "them before working with them)?");
 
 // The actions that let the window handle its events while they work.
-enum class LongAction { Run, AddAllWalk, DroppedFolderWalk, LoadSample, OrderByDateTaken };
+enum class LongAction { Run, AddAllWalk, DroppedFolderWalk, LoadSample, OrderByDateTaken, TakeBack };
 
 // What a user may try at any moment, each of which changes the list or the files or
 // starts a long action of its own.
@@ -67,6 +68,7 @@ const LongActionRow LongActions[] = {
     {"dropped_folder_walk", LongAction::DroppedFolderWalk, 1},
     {"load_sample", LongAction::LoadSample, 2},
     {"order_by_date_taken", LongAction::OrderByDateTaken, 1},
+    {"take_back", LongAction::TakeBack, 1},
 };
 
 const OtherActionRow OtherActions[] = {
@@ -115,6 +117,8 @@ protected:
         QFile sample(programFile("Samples/sample.jpg"));
         ASSERT_TRUE(sample.open(QIODevice::WriteOnly));
         m_photoMetadata = &m_takenInListedOrder;
+        m_files.createDir("data");
+        m_dataFolder = path("data");
     }
 
     QString path(const std::string& relative) const { return QString::fromStdString(m_files.path(relative)); }
@@ -167,6 +171,16 @@ protected:
         case LongAction::OrderByDateTaken:
             watch();
             listEntry("OrderByDateTaken")->trigger();
+            break;
+        case LongAction::TakeBack:
+            m_desktop.answerMessageBox(Desktop::Ok);
+            button("PushButton2")->click();
+            m_desktop.answerMessageBox(Desktop::Yes);
+            m_desktop.answerMessageBox(Desktop::Ok);
+            // The entry is enabled as the menu opens, where the record is looked at.
+            emit m_form->findChild<QMenu*>(QStringLiteral("ListMenu"))->aboutToShow();
+            watch();
+            listEntry("TakeBackLastRun")->trigger();
             break;
         }
     }
@@ -228,6 +242,8 @@ protected:
         case LongAction::LoadSample:
             return listedAtStart() + QStringList{QDir::toNativeSeparators(programFile("Samples/sample.jpg"))};
         case LongAction::Run:
+        case LongAction::OrderByDateTaken:
+        case LongAction::TakeBack:
             break;
         }
         return listedAtStart();
@@ -244,6 +260,11 @@ protected:
             return {"Done."};
         if (action == LongAction::LoadSample)
             return {SampleQuestion};
+        if (action == LongAction::TakeBack)
+            return {"Done.",
+                    "Take back the last run into " + path("Party")
+                        + "? 3 copies will be removed and 0 replaced files put back.",
+                    "The last run into " + path("Party") + " is taken back: 3 copies removed, 0 files put back."};
         return {};
     }
 
