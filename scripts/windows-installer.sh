@@ -25,7 +25,7 @@ check_nsis_names() {
 # remove them, then the folders, deepest first, if they are left empty).
 write_installer_file_lists() {
     local layout=$1 files=$2 unfiles=$3 folder file
-    check_nsis_names "$layout"
+    check_nsis_names "$layout" || return 1
     : > "$files"
     : > "$unfiles"
     while read -r folder; do
@@ -49,7 +49,7 @@ make_installer() {
     local layout=$1 version=$2 outfile=$3 lists
     lists=$(dirname "$outfile")/installer
     mkdir -p "$lists"
-    write_installer_file_lists "$layout" "$lists/install.nsh" "$lists/uninstall.nsh"
+    write_installer_file_lists "$layout" "$lists/install.nsh" "$lists/uninstall.nsh" || return 1
     rm -f "$outfile"
     makensis -V2 -DVERSION="$version" -DFILES="$lists/install.nsh" -DUNFILES="$lists/uninstall.nsh" \
         -DOUTFILE="$outfile" "$installer_script"
