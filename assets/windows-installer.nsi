@@ -10,7 +10,7 @@
 ; the uninstaller's /REMOVESETTINGS also removes the settings and the record of the last
 ; run, which it otherwise keeps.
 
-; tarvos.exe is 64-bit alone, so is its installer; a 64-bit Wine runs it with no 32-bit part.
+; tarvos.exe is 64-bit alone, so is its installer: a 64-bit Wine runs it without 32-bit support.
 Target amd64-unicode
 !include MUI2.nsh
 !include FileFunc.nsh
