@@ -4,19 +4,21 @@
 # source, once: it is kept in a cache folder outside the repository, which later calls
 # reuse; so is exiv2, with expat and zlib (scripts/windows-exiv2.sh), which tarvos.exe
 # links statically. Then tarvos.exe is built and laid out with everything it needs in
-# build-windows/Tarvos/, zipped as build-windows/Tarvos-windows.zip.
+# build-windows/Tarvos/, zipped as build-windows/Tarvos-windows.zip, and made into the
+# installer build-windows/Tarvos-Setup.exe (scripts/windows-installer.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-packages.sh
 source scripts/deb-src-sources.sh
 source scripts/windows-layout.sh
 source scripts/windows-exiv2.sh
+source scripts/windows-installer.sh
 
 install_packages cmake ninja-build perl \
     g++-mingw-w64-x86-64-posix \
     qt6-base-dev qt6-base-dev-tools \
     dpkg-dev debian-archive-keyring \
-    zip
+    zip nsis
 # moc, rcc and uic of the host's Qt generate code for the Windows Qt too: both must be
 # the same Qt, so the source is that of the host's package.
 qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
@@ -163,3 +165,7 @@ zip=$build/Tarvos-windows.zip
 rm -f "$zip"
 (cd "$build" && zip -qr "$zip" Tarvos)
 echo "Tarvos for Windows: $layout, zipped as $zip ($(du -k "$zip" | cut -f1) KB)"
+
+setup=$build/Tarvos-Setup.exe
+make_installer "$layout" "$(configured_version "$exe_build")" "$setup"
+echo "Its installer: $setup ($(du -k "$setup" | cut -f1) KB)"

@@ -7,17 +7,22 @@ clipboard for Ctrl+C, as on Windows.
 
     wine_cases.py ZIP PREFIX SCREENSHOTS [CASE...]
 
+The installer cases run Tarvos-Setup.exe, which scripts/build-windows.sh makes beside
+the zip, in the same prefix, after the zip's cases.
+
 TARVOS_DRAG_SOURCE names the drag source of the end-to-end cases, built for Linux.
 """
 
 import os
 import re
 import select
+import struct
 import shutil
 import subprocess
 import sys
 import tempfile
 import zipfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -28,6 +33,10 @@ WINESERVER = "/usr/lib/wine/wineserver"
 # The zip holds the folder Tarvos; it is unpacked here.
 UNPACKED_INTO = "C:\\Program Files\\Tarvos Prøve"
 SETTINGS_KEY = "HKCU\\Software\\Quenlar\\Quenlar\\Tarvos"
+INSTALLED_APPS_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvos"
+INSTALLER = "Tarvos-Setup.exe"
+# Each page of the installer adds an empty subcaption, a space, to its title.
+INSTALLER_TITLE = "Tarvos Setup "
 ADD_FILES_TITLE = "Add File(s) - Hold Ctrl to select multiple files"
 EMAIL = "Please email screenshot of this message to support@quenlar.example"
 
@@ -57,10 +66,10 @@ class Wine:
         os.makedirs(prefix)
         self.session = session
         self.prefix = prefix
-        # No installers for .NET or HTML; a UTF-8 locale, without which Wine cannot make
-        # names outside ASCII.
+        # No installers for .NET or HTML, nor Linux menu entries made from shortcuts; a
+        # UTF-8 locale, without which Wine cannot make names outside ASCII.
         self.env = session.env(WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all", LANG="C.UTF-8",
-                               LC_ALL="C.UTF-8", WINEDLLOVERRIDES="mscoree,mshtml=")
+                               LC_ALL="C.UTF-8", WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         subprocess.run([WINESERVER, "-p"], env=self.env, check=True)
         self.run("wineboot", "--init")
         # Windows has Arial, which the window asks for; Wine has Liberation Sans, drawn to
@@ -98,10 +107,19 @@ class Wine:
     def settings(self):
         """The values of Tarvos's registry key, read from the running Wine as a person
         reads them with reg.exe; {} while the key does not exist."""
-        shown = self.run("reg", "query", SETTINGS_KEY, check=False)
+        return self.registry_values(SETTINGS_KEY)
+
+    def registry_values(self, key, kinds=("REG_SZ",)):
+        """The values of those kinds under key, as reg.exe shows them (a number as 0x...);
+        {} while the key does not exist."""
+        shown = self.run("reg", "query", key, check=False)
         if shown.returncode != 0:
             return {}
-        return dict(re.findall(r"^    (\S+)    REG_SZ    (.*?)\r?$", shown.stdout, re.MULTILINE))
+        kind = "|".join(kinds)
+        return dict(re.findall(rf"^    (\S+)    (?:{kind})    (.*?)\r?$", shown.stdout, re.MULTILINE))
+
+    def local_app_data(self):
+        return f"{self.user_folder()}\\AppData\\Local"
 
 
 # --- the program's windows on the X display ------------------------------------------------
@@ -653,6 +671,152 @@ def take_back_last_run(session, wine, program, screenshots):
     close_window(session, window, tarvos)
 
 
+# --- the installer ----------------------------------------------------------------------------
+
+def installed_folder(wine):
+    return f"{wine.local_app_data()}\\Programs\\Tarvos"
+
+
+def start_menu_shortcut(wine):
+    return f"{wine.user_folder()}\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Tarvos.lnk"
+
+
+def desktop_shortcut(wine):
+    return f"{wine.user_folder()}\\Desktop\\Tarvos.lnk"
+
+
+def data_folder(wine):
+    return f"{wine.local_app_data()}\\Quenlar\\Tarvos"
+
+
+def installed_apps_entry(wine):
+    return wine.registry_values(INSTALLED_APPS_KEY, kinds=("REG_SZ", "REG_DWORD"))
+
+
+def project_version():
+    """The version set once, in the project's CMake file."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "CMakeLists.txt")) as file:
+        return re.search(r"project\(Tarvos VERSION (\S+)", file.read()).group(1)
+
+
+def assert_installed(wine, folder, layout):
+    """Every file of the laid-out folder is in folder, byte for byte, and the Start menu
+    entry and the Installed apps entry name it."""
+    for root, _, names in os.walk(layout):
+        for name in names:
+            inside = os.path.relpath(os.path.join(root, name), layout)
+            installed = os.path.join(wine.on_disk(folder), inside)
+            assert sha256(installed) == sha256(os.path.join(root, name)), f"{inside} is not installed as built"
+    assert os.path.isfile(wine.on_disk(start_menu_shortcut(wine))), "no Start menu entry"
+    entry = installed_apps_entry(wine)
+    uninstaller = f"{folder}\\Uninstall.exe"
+    size_kb = sum(os.path.getsize(os.path.join(root, name))
+                  for root, _, names in os.walk(wine.on_disk(folder)) for name in names) // 1024
+    assert int(entry.pop("EstimatedSize"), 16) in range(size_kb - 64, size_kb + 64), (entry, size_kb)
+    assert entry == {"DisplayName": "Tarvos", "DisplayVersion": project_version(), "Publisher": "Quenlar",
+                     "DisplayIcon": f"{folder}\\tarvos.exe", "InstallLocation": folder,
+                     "UninstallString": f'"{uninstaller}"', "QuietUninstallString": f'"{uninstaller}" /S',
+                     "NoModify": "0x1", "NoRepair": "0x1"}, entry
+
+
+def uninstall_silently(wine, folder, *switches):
+    """The uninstaller copies itself aside and ends at once; the copy goes on alone."""
+    wine.run(f"{folder}\\Uninstall.exe", "/S", *switches)
+    wait_for(lambda: not os.path.exists(wine.on_disk(folder)), "the uninstaller to remove the install folder",
+             seen=lambda: os.listdir(wine.on_disk(folder)))
+    assert not os.path.exists(wine.on_disk(start_menu_shortcut(wine))), "the Start menu entry is left"
+    assert not os.path.exists(wine.on_disk(desktop_shortcut(wine))), "the desktop shortcut is left"
+    assert installed_apps_entry(wine) == {}, "the Installed apps entry is left"
+
+
+def silent_install_and_uninstall(session, wine, setup, screenshots):
+    """/S installs for the user into AppData\\Local\\Programs with a Start menu entry, no
+    desktop shortcut and an Installed apps entry; the installed program does a typical
+    request; /S uninstalls it all and keeps the settings and the record of the last run."""
+    wine.run(setup, "/S")
+    folder = installed_folder(wine)
+    layout = os.path.join(os.path.dirname(setup), "Tarvos")
+    assert_installed(wine, folder, layout)
+    assert not os.path.exists(wine.on_disk(desktop_shortcut(wine))), "a desktop shortcut nobody asked for"
+
+    pictures = "C:\\Photos\\Installed"
+    destination = "C:\\Photos\\Installed Renamed"
+    sources = [os.path.join(wine.on_disk(pictures), name) for name in ("IMG_0101.JPG", "IMG_0102.JPG")]
+    os.makedirs(wine.on_disk(pictures))
+    os.makedirs(wine.on_disk(destination))
+    for index, source in enumerate(sources):
+        write_photo(source, size=20_000 + index)
+    tarvos, window = start_program(session, wine, folder + "\\tarvos.exe")
+    type_into(session, window, "Save Results To This Folder", destination)
+    add_by_dialog(session, window, tarvos, pictures, [os.path.basename(source) for source in sources])
+    text = start_run(session, window, tarvos)
+    assert text.startswith("Done."), text
+    assert_numbered_copies(wine, destination, sources)
+    close_window(session, window, tarvos)
+
+    settings = wine.settings()
+    assert settings.get("Text3") == destination, settings
+    assert os.listdir(wine.on_disk(data_folder(wine))), "the run left no record"
+    uninstall_silently(wine, folder)
+    assert wine.settings() == settings, "the uninstaller changed the settings"
+    assert os.listdir(wine.on_disk(data_folder(wine))), "the uninstaller removed the record of the last run"
+
+
+def window_pixel(session, window, x, y):
+    """(red, green, blue) of the window's pixel at x, y."""
+    dump = subprocess.run(["xwd", "-id", window, "-silent"], env=session.env(), capture_output=True, check=True)
+    png = xwd_to_png(dump.stdout, (x, y, 1, 1))
+    # The one row of the image data, after the signature and the header's chunk.
+    length = struct.unpack(">I", png[33:37])[0]
+    return tuple(zlib.decompress(png[41:41 + length])[1:4])
+
+
+def installer_pages_by_hand(session, wine, setup, screenshots):
+    """Through the installer's pages with the keyboard: the desktop shortcut ticked, a
+    folder of one's own typed, Install, Finish. Installing again over it replaces the
+    program and keeps the settings; /S /REMOVESETTINGS then takes the settings along."""
+    # ASCII alone: xdotool's letters outside the keyboard's map do not reach Wine's own
+    # edit boxes.
+    folder = f"{wine.local_app_data()}\\Programs\\Tarvos Eigen"
+    installer = wine.start(setup)
+    window = wait_window(session, INSTALLER_TITLE, installer)
+    activate(session, window)
+    # The components page opens with its list in focus, on the program.
+    session.key("Down", "space")
+    session.key("alt+n")
+    # The directory page opens with its folder selected.
+    session.type_text(folder)
+    session.key("alt+i")
+    wait_for(lambda: installed_apps_entry(wine).get("EstimatedSize"), "the installer to finish",
+             seen=lambda: installed_apps_entry(wine))
+
+    # The finish page has the dark picture down its left side.
+    def finish_page_shown():
+        red, green, blue = window_pixel(session, window, 20, 200)
+        return blue > 80 and red < 60
+    wait_for(finish_page_shown, "the finish page", seen=lambda: window_pixel(session, window, 20, 200))
+    screenshot(session, window, os.path.join(screenshots, "wine-installer.png"))
+    session.key("Return")
+    wait_for(lambda: installer.poll() is not None, "the installer to end")
+    assert_installed(wine, folder, os.path.join(os.path.dirname(setup), "Tarvos"))
+    assert os.path.isfile(wine.on_disk(desktop_shortcut(wine))), "no desktop shortcut though it was ticked"
+    tarvos, window = start_program(session, wine, folder + "\\tarvos.exe", prefix="Installed")
+    close_window(session, window, tarvos)
+
+    # Over an install whose program was damaged since: the same folder, as built again.
+    settings = wine.settings()
+    assert settings, "no settings to keep"
+    with open(os.path.join(wine.on_disk(folder), "tarvos.exe"), "wb") as file:
+        file.write(b"an older program")
+    wine.run(setup, "/S")
+    assert_installed(wine, folder, os.path.join(os.path.dirname(setup), "Tarvos"))
+    assert wine.settings() == settings, "installing again changed the settings"
+
+    uninstall_silently(wine, folder, "/REMOVESETTINGS")
+    assert wine.settings() == {}, wine.settings()
+    assert not os.path.exists(wine.on_disk(data_folder(wine))), "the record of the last run is left"
+
+
 def unpack(zip_path, wine):
     """Unpacks the zip as a Windows user does; returns the program's Windows path."""
     with zipfile.ZipFile(zip_path) as archive:
@@ -664,6 +828,8 @@ CASES = (first_start_and_typical_request, damaged_pointer_reported, order_by_dat
          take_back_last_run,
          drop_file_and_folder, add_all_matches_long_names_only, samples_after_the_program_moved,
          letter_case_rename_in_place)
+# Last: they remove the settings that the cases above keep from one to the next.
+INSTALLER_CASES = (silent_install_and_uninstall, installer_pages_by_hand)
 
 
 def main():
@@ -671,14 +837,15 @@ def main():
         print(f"usage: {sys.argv[0]} ZIP PREFIX SCREENSHOTS [CASE...]", file=sys.stderr)
         sys.exit(2)
     zip_path, prefix, screenshots = (os.path.abspath(argument) for argument in sys.argv[1:4])
-    chosen = [case for case in CASES if not sys.argv[4:] or case.__name__ in sys.argv[4:]]
+    setup = os.path.join(os.path.dirname(zip_path), INSTALLER)
+    chosen = [case for case in CASES + INSTALLER_CASES if not sys.argv[4:] or case.__name__ in sys.argv[4:]]
     os.makedirs(screenshots, exist_ok=True)
     with XSession("wine") as session:
         wine = Wine(session, prefix)
         try:
             program = unpack(zip_path, wine)
             for case in chosen:
-                case(session, wine, program, screenshots)
+                case(session, wine, setup if case in INSTALLER_CASES else program, screenshots)
                 print(f"{case.__name__}: passed")
         finally:
             wine.close()
