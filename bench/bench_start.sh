@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Times the start of build/tarvos, from the process's start until its window is shown
-# on an X display, against a bare Qt window of the same size, in turns, on a virtual
+# on an X display, against a Qt window of the same size that draws one line of text, in turns, on a virtual
 # display of its own. Prints each side's median and, last, ratio=R.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-15}
 home=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and tells its number once it takes clients; it
+# keeps running as one program ends before the next connects, rather than resetting.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$home/display" >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
+until [[ -s $home/display ]]; do sleep 0.1; done
+display=:$(<"$home/display")
 export DISPLAY=$display HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb
 
 # Milliseconds from starting the program until a window of that title is shown.
@@ -21,8 +23,12 @@ shown_after() {
     start=$(date +%s%N)
     "$@" >/dev/null 2>&1 &
     local program=$!
-    # xdotool's own wait looks twice a second; asking in a loop tells to a few milliseconds.
-    until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do :; done
+    # xdotool's own wait looks twice a second; asking every 2 ms tells to a few
+    # milliseconds, and leaves the server free clients for the program to connect as.
+    until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
+        kill -0 "$program" 2>/dev/null || { echo "$1 ended before its window showed" >&2; exit 1; }
+        sleep 0.002
+    done
     local end
     end=$(date +%s%N)
     kill "$program"
