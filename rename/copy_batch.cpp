@@ -402,7 +402,7 @@ std::optional<std::string> CopyBatch::setAside(std::size_t index)
         }
     } catch (const PlatformError& error) {
         return "the file already at its new name could not be put in the trash ("
-            + (error.systemText().empty() ? error.description() : error.systemText()) + "), so it was left there";
+            + SystemWords(error) + "), so it was left there";
     }
 }
 

@@ -34,7 +34,12 @@ std::string ReasonFor(const PlatformError& error, const std::string& source)
     case Cause::ChangedWhileCopied: return "the file changed while it was copied";
     case Cause::Other: break;
     }
-    return "it could not be copied (" + (error.systemText().empty() ? error.description() : error.systemText()) + ")";
+    return "it could not be copied (" + SystemWords(error) + ")";
+}
+
+std::string SystemWords(const PlatformError& error)
+{
+    return error.systemText().empty() ? error.description() : error.systemText();
 }
 
 } // namespace tarvos

@@ -14,5 +14,7 @@ inline constexpr const char* FolderUntrustedReason = "its folder holds notes tha
 // Why an item got no copy, in the plain words of the end message, from the error that
 // stopped it; source tells a fault of the photo from one of the destination.
 std::string ReasonFor(const PlatformError& error, const std::string& source);
+// The system's own words for the error, or its description where the system gave none.
+std::string SystemWords(const PlatformError& error);
 
 } // namespace tarvos

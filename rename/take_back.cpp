@@ -23,11 +23,6 @@ constexpr std::size_t NamedFiles = 10;
 const std::string BusyText = "Another Tarvos window is renaming photos or taking back a run. Try again when it is done.";
 const std::string NewPlanName = "taking back (new).txt";
 
-std::string WhyOf(const PlatformError& error)
-{
-    return error.systemText().empty() ? error.description() : error.systemText();
-}
-
 } // namespace
 
 TakeBack::TakeBack(const FileSystem& fileSystem, std::string dataFolder)
@@ -271,7 +266,7 @@ void TakeBack::carryOutStep(std::size_t index, Tally& tally)
         }
     } catch (const PlatformError& error) {
         const std::string& name = step.action == Action::Remove || step.action == Action::MoveAside ? step.from : step.to;
-        tally.left.push_back(name + " was left as it is (" + WhyOf(error) + ").");
+        tally.left.push_back(name + " was left as it is (" + SystemWords(error) + ").");
     }
 }
 
@@ -311,7 +306,7 @@ std::string TakeBack::finish(const Tally& tally)
             if (m_fileSystem.entry(InFolder(m_dataFolder, name)))
                 m_fileSystem.removeFile(InFolder(m_dataFolder, name));
         } catch (const PlatformError& error) {
-            text += "\n" + InFolder(m_dataFolder, name) + " could not be removed (" + WhyOf(error) + ").";
+            text += "\n" + InFolder(m_dataFolder, name) + " could not be removed (" + SystemWords(error) + ").";
         }
     }
     return text;

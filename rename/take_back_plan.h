@@ -40,7 +40,6 @@ struct TakeBackStep
     // Remove: the file that must hold the same bytes. MoveIn: where the bytes stood before
     // they were moved aside, to go back to where the name stays taken.
     std::string keeper;
-    friend bool operator==(const TakeBackStep&, const TakeBackStep&) = default;
 };
 
 struct TakeBackPlan

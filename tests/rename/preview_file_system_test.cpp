@@ -22,12 +22,16 @@ struct PreviewTrashCase
     bool refused;
 };
 
-class PreviewTrashTest : public ::testing::TestWithParam<PreviewTrashCase>
+// A tree on disk, and the preview's stand-in over it.
+template<typename Case>
+class PreviewOverDiskTest : public ::testing::TestWithParam<Case>
 {
 protected:
     TempTree m_tree;
     PreviewFileSystem m_preview{FileSystem::native()};
 };
+
+using PreviewTrashTest = PreviewOverDiskTest<PreviewTrashCase>;
 
 TEST_P(PreviewTrashTest, TakesTheFileFromItsNameInThePreviewOnly)
 {
@@ -67,12 +71,7 @@ struct PreviewRestoreCase
     bool nameTaken;
 };
 
-class PreviewRestoreTest : public ::testing::TestWithParam<PreviewRestoreCase>
-{
-protected:
-    TempTree m_tree;
-    PreviewFileSystem m_preview{FileSystem::native()};
-};
+using PreviewRestoreTest = PreviewOverDiskTest<PreviewRestoreCase>;
 
 TEST_P(PreviewRestoreTest, PutsTheFileBackInThePreviewOnlyWhereItsNameIsFree)
 {
